@@ -1,0 +1,48 @@
+# JUCE's modules are compiled once per build tree into a static library that the engine,
+# the plug-ins, the tests and the benchmarks link. Plug-in hosting lives in a second
+# library (HOSTING) used only by the test hosts, so no plug-in carries hosting code.
+function(orvo_add_juce_library name)
+    cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
+
+    add_library(${name} STATIC)
+    target_link_libraries(${name}
+        PRIVATE
+            juce::juce_audio_processors
+            juce::juce_dsp
+            juce::juce_gui_basics
+        PUBLIC
+            juce::juce_recommended_config_flags
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+
+    if(ARG_HOSTING)
+        set(hosting JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
+        target_include_directories(${name} PRIVATE "${ORVO_FST_INCLUDE_DIR}")
+    else()
+        set(hosting JUCE_PLUGINHOST_VST3=0 JUCE_PLUGINHOST_VST=0)
+    endif()
+
+    target_compile_definitions(${name}
+        PUBLIC
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_VST3_CAN_REPLACE_VST2=0
+            # Debian's module headers drop the bundled codecs but its CMake config links none.
+            JUCE_USE_FLAC=0
+            JUCE_USE_OGGVORBIS=0
+            JUCE_DISPLAY_SPLASH_SCREEN=0
+            JUCE_REPORT_APP_USAGE=0
+            JUCE_MODAL_LOOPS_PERMITTED=0
+            JUCE_STRICT_REFCOUNTEDPOINTER=1
+            ${hosting}
+        INTERFACE
+            $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+
+    # Consumers see the module headers and definitions without compiling the modules again.
+    target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

@@ -1,0 +1,10 @@
+# A sanitizer applies to the whole tree so that JUCE's own code is instrumented as well.
+if(ORVO_SANITIZER STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(ORVO_SANITIZER STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(NOT ORVO_SANITIZER STREQUAL "")
+    message(FATAL_ERROR "Unknown ORVO_SANITIZER '${ORVO_SANITIZER}' (use thread or address)")
+endif()

@@ -1,0 +1,55 @@
+#include "IrTransfer.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int pollIntervalMs = 200;
+}
+
+IrTransfer::IrTransfer() : juce::Thread ("transfer") {}
+
+IrTransfer::~IrTransfer() = default;
+
+void IrTransfer::setBuffers (juce::AudioBuffer<float>* firstBuffer) { buffers = firstBuffer; }
+void IrTransfer::setConvolution (juce::dsp::Convolution* target) { convolution = target; }
+void IrTransfer::setBusyFlags (std::atomic<bool>* firstFlag) { busyFlags = firstFlag; }
+void IrTransfer::setSampleRate (double rate) { sampleRate = rate; }
+
+int IrTransfer::setNumBuffers (int n)
+{
+    numBuffers = std::min (n, maxBuffers);
+    return maxBuffers;
+}
+
+bool IrTransfer::isDone() const { return done; }
+
+bool IrTransfer::anyBusy() const
+{
+    return std::any_of (busyFlags, busyFlags + numBuffers, [] (const std::atomic<bool>& flag) { return flag.load(); });
+}
+
+void IrTransfer::run()
+{
+    done = false;
+
+    // The decision rests on what was seen before the sleep, so there is always one more
+    // sleep after every flag was seen lowered.
+    for (bool busy = true; busy;)
+    {
+        if (threadShouldExit())
+            return;
+
+        busy = anyBusy();
+        juce::Thread::sleep (pollIntervalMs);
+    }
+
+    auto& sum = buffers[0];
+    for (int j = 1; j < numBuffers; ++j)
+        for (int channel = 0; channel < 2; ++channel)
+            sum.addFrom (channel, 0, buffers[j], channel, 0, buffers[j].getNumSamples());
+
+    convolution->loadImpulseResponse (juce::AudioBuffer<float> (sum), sampleRate, juce::dsp::Convolution::Stereo::yes,
+                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+    done = true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+/** A "transfer" thread that waits until none of its calculators is busy, sums their buffers
+    into the first one and loads a copy of the sum into a convolution. Polling keeps the
+    calculators free of any knowledge of who collects their work. */
+class IrTransfer : public juce::Thread
+{
+public:
+    static constexpr int maxBuffers = 8;
+
+    IrTransfer();
+    ~IrTransfer() override;
+
+    void run() override;
+
+    void setBuffers (juce::AudioBuffer<float>* firstBuffer);
+    void setConvolution (juce::dsp::Convolution* target);
+    void setBusyFlags (std::atomic<bool>* firstFlag);
+    void setSampleRate (double rate);
+    /** Watches n buffers and flags, at most maxBuffers; returns that limit. */
+    int setNumBuffers (int n);
+    bool isDone() const;
+
+private:
+    bool anyBusy() const;
+
+    juce::AudioBuffer<float>* buffers = nullptr;
+    juce::dsp::Convolution* convolution = nullptr;
+    std::atomic<bool>* busyFlags = nullptr;
+    std::atomic<bool> done { false };
+    std::atomic<double> sampleRate { 0.0 };
+    int numBuffers = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IrTransfer)
+};

@@ -1,0 +1,115 @@
+#include "KernelMath.h"
+
+#include <cmath>
+#include <cstring>
+
+// The hot loops get an AVX2 variant beside the baseline one, chosen when the library loads.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
+ #define ORVO_MULTIVERSION __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define ORVO_MULTIVERSION
+#endif
+
+namespace KernelMath
+{
+namespace
+{
+using Vec8 = float __attribute__ ((vector_size (32)));
+
+Vec8 load8 (const float* source) noexcept
+{
+    Vec8 v;
+    std::memcpy (&v, source, sizeof (v));
+    return v;
+}
+
+void store8 (float* destination, Vec8 v) noexcept
+{
+    std::memcpy (destination, &v, sizeof (v));
+}
+} // namespace
+
+float hfDampingPole (int sampleRate, float hfDamping, int order) noexcept
+{
+    const float cutOffTimesTwoPi = 125663.7f * std::exp (-hfDamping * static_cast<float> (order));
+    return std::exp (-cutOffTimesTwoPi / static_cast<float> (sampleRate));
+}
+
+void applyOnePole (const float* input, float* output, int size, float pole) noexcept
+{
+    const float feed = 1.0f - pole;
+    float previous = 0.0f;
+
+    for (int i = 0; i < size; ++i)
+    {
+        previous = pole * previous + feed * input[i];
+        output[i] = previous;
+    }
+}
+
+ORVO_MULTIVERSION void addScaled (float* __restrict destination, const float* __restrict source, float gain, int size) noexcept
+{
+    for (int j = 0; j < size; ++j)
+        destination[j] += gain * source[j];
+}
+
+OnePoleBlock makeOnePoleBlock (float pole) noexcept
+{
+    OnePoleBlock block;
+    block.pole = pole;
+
+    float powers[9];
+    powers[0] = 1.0f;
+    for (int i = 1; i < 9; ++i)
+        powers[i] = powers[i - 1] * pole;
+
+    const float feed = 1.0f - pole;
+    for (int j = 0; j < 8; ++j)
+        for (int k = j; k < 8; ++k)
+            block.columns[j][k] = feed * powers[k - j];
+
+    for (int k = 0; k < 8; ++k)
+        block.carry[k] = powers[k + 1];
+
+    return block;
+}
+
+ORVO_MULTIVERSION void lowPassAndAddPair (const OnePoleBlock& filter, const float* leftInput, const float* rightInput, int size,
+                                          float gain, float* leftDestination, float* rightDestination) noexcept
+{
+    Vec8 columns[8];
+    for (int j = 0; j < 8; ++j)
+        columns[j] = load8 (filter.columns[j]);
+    const Vec8 carry = load8 (filter.carry);
+
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    int i = 0;
+
+    for (; i + 8 <= size; i += 8)
+    {
+        Vec8 left {}, right {};
+        for (int j = 0; j < 8; ++j)
+        {
+            left += leftInput[i + j] * columns[j];
+            right += rightInput[i + j] * columns[j];
+        }
+
+        left += lastLeft * carry;
+        right += lastRight * carry;
+        lastLeft = left[7];
+        lastRight = right[7];
+
+        store8 (leftDestination + i, load8 (leftDestination + i) + gain * left);
+        store8 (rightDestination + i, load8 (rightDestination + i) + gain * right);
+    }
+
+    const float feed = 1.0f - filter.pole;
+    for (; i < size; ++i)
+    {
+        lastLeft = filter.pole * lastLeft + feed * leftInput[i];
+        lastRight = filter.pole * lastRight + feed * rightInput[i];
+        leftDestination[i] += gain * lastLeft;
+        rightDestination[i] += gain * lastRight;
+    }
+}
+} // namespace KernelMath

@@ -1,0 +1,173 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+/** What one call of calculate may write: for each thread still running, its running line and,
+    if it ended in time, its stopped line, in the fixed order; then the start lines. */
+::testing::AssertionResult isOneRestart (const Lines& lines, int workers)
+{
+    size_t at = 0;
+    const auto take = [&] (const std::string& line) {
+        if (at < lines.size() && lines[at] == line)
+        {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    const auto stopped = [&] (const std::string& running, const std::string& done) {
+        if (take (running))
+            take (done);
+    };
+
+    for (int i = 0; i < workers; ++i)
+        stopped ("Thread no " + std::to_string (i) + " running", "Thread no " + std::to_string (i) + " stopped");
+    stopped ("Thread direct running", "Thread direct stopped");
+    stopped ("Box IR thread running", "Thread box IR stopped");
+    stopped ("Thread direct running", "Thread direct IR stopped");
+
+    for (int i = 0; i < workers; ++i)
+        if (! take ("Start box thread no " + std::to_string (i)))
+            return ::testing::AssertionFailure() << "missing start of worker " << i << " at line " << at;
+    if (! take ("Start direct path thread") || at != lines.size())
+        return ::testing::AssertionFailure() << "unexpected line " << at << (at < lines.size() ? ": " + lines[at] : "");
+    return ::testing::AssertionSuccess();
+}
+
+Lines calculateCapturing (BoxRoomIR& engine, const IrParameters& request)
+{
+    testing::internal::CaptureStdout();
+    engine.calculate (request);
+    return withoutDoneLines (splitLines (testing::internal::GetCapturedStdout()));
+}
+
+IrParameters heavyRequest (double sampleRate)
+{
+    auto request = defaultRequest (sampleRate, 3);
+    request.damping = 0.05f;
+    return request;
+}
+
+void prepareQuietly (BoxRoomIR& engine, double sampleRate)
+{
+    testing::internal::CaptureStdout();
+    engine.initialize();
+    engine.prepare (stereoSpec (sampleRate, 256));
+    testing::internal::GetCapturedStdout();
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
+}
+
+TEST (EngineConcurrency, RequestsArrivingWhileWorkersRunRestartThemInOrder)
+{
+    BoxRoomIR engine (BoxRoomIR::Options { 4, 5 });
+    prepareQuietly (engine, 48000.0);
+
+    auto request = heavyRequest (48000.0);
+    for (int i = 0; i < 12; ++i)
+    {
+        request.sourceX = 0.2f + 0.2f * static_cast<float> (i);
+        EXPECT_TRUE (isOneRestart (calculateCapturing (engine, request), 3)) << "request " << i;
+        juce::Thread::sleep (i * 10);
+    }
+
+    auto light = defaultRequest (48000.0, 2);
+    EXPECT_TRUE (isOneRestart (calculateCapturing (engine, light), 3));
+    testing::internal::CaptureStdout();
+    const bool loaded = calculateAndWait (engine, light, 60000);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE (loaded);
+
+    const auto out = impulseResponseOf (engine, 20000, 256);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (out.getMagnitude (0, 20000), 0.0f);
+}
+
+TEST (EngineConcurrency, RepreparationWhileThreadsRunTakesEffectWithTheNextRequest)
+{
+    BoxRoomIR engine (BoxRoomIR::Options { 3, 6 });
+    prepareQuietly (engine, 48000.0);
+    calculateCapturing (engine, heavyRequest (48000.0));
+
+    prepareQuietly (engine, 44100.0);
+    EXPECT_EQ (engine.getHrtfSize(), 128);
+    EXPECT_EQ (engine.getNumThreads(), 2);
+
+    testing::internal::CaptureStdout();
+    const bool loaded = calculateAndWait (engine, defaultRequest (44100.0, 3), 120000);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE (loaded);
+
+    const auto out = impulseResponseOf (engine, 20000, 256);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (out.getMagnitude (1, 20000), 0.0f);
+}
+
+TEST (EngineConcurrency, DestructionWhileCalculatingStopsEveryThreadFirst)
+{
+    for (int delayMs : { 0, 5, 50, 250 })
+    {
+        auto engine = std::make_unique<BoxRoomIR> (BoxRoomIR::Options { 4, delayMs });
+        prepareQuietly (*engine, 48000.0);
+        calculateCapturing (*engine, heavyRequest (48000.0));
+        juce::Thread::sleep (delayMs);
+        EXPECT_TRUE (engine->isCalculating()) << "destroyed mid-calculation after " << delayMs << " ms";
+
+        const auto start = juce::Time::getMillisecondCounter();
+        engine.reset();
+        // Workers notice a stop at their next x index, well within this hang guard.
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 30000u);
+    }
+}
+
+TEST (EngineConcurrency, AudioKeepsFlowingWhileResponsesChange)
+{
+    BoxRoomIR engine (BoxRoomIR::Options { 3, 8 });
+    prepareQuietly (engine, 48000.0);
+
+    std::atomic<bool> stop { false };
+    std::atomic<bool> finite { true };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 256);
+        juce::Random noise (3);
+        while (! stop)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 256; ++i)
+                    block.setSample (channel, i, noise.nextFloat() - 0.5f);
+            engine.process (block);
+            if (! std::isfinite (block.getMagnitude (0, 256)))
+                finite = false;
+        }
+    });
+
+    auto request = defaultRequest (48000.0, 0);
+    for (int i = 0; i < 8; ++i)
+    {
+        request.reverbType = i % 4;
+        request.listenerY = 0.5f + 0.3f * static_cast<float> (i);
+        calculateCapturing (engine, request);
+        juce::Thread::sleep (150);
+    }
+    ASSERT_TRUE (waitUntil ([&] { return engine.getProgress() >= 1.0f; }, 60000));
+    juce::Thread::sleep (300);
+
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (finite.load());
+}
+} // namespace

@@ -1,0 +1,98 @@
+#include "EngineTestSupport.h"
+
+#include <sstream>
+
+IrParameters defaultRequest (double sampleRate, int reverbType)
+{
+    IrParameters p;
+    p.roomSizeX = 3.0f;
+    p.roomSizeY = 4.7f;
+    p.roomSizeZ = 2.5f;
+    p.listenerX = 0.5f * p.roomSizeX;
+    p.listenerY = 0.25f * p.roomSizeY;
+    p.listenerZ = 0.7f * p.roomSizeZ;
+    p.sourceX = 0.25f * p.roomSizeX;
+    p.sourceY = 0.75f * p.roomSizeY;
+    p.sourceZ = 0.7f * p.roomSizeZ;
+    p.damping = 0.25f;
+    p.hfDamping = 0.05f;
+    p.reverbType = reverbType;
+    p.listenerOrientation = 0.0f;
+    p.stereoWidth = 0.5f;
+    p.sampleRate = sampleRate;
+    return p;
+}
+
+std::vector<std::string> splitLines (const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream (text);
+    for (std::string line; std::getline (stream, line);)
+        lines.push_back (line);
+    return lines;
+}
+
+std::vector<std::string> withoutDoneLines (const std::vector<std::string>& lines)
+{
+    std::vector<std::string> result;
+    for (const auto& line : lines)
+        if (line != "Done")
+            result.push_back (line);
+    return result;
+}
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
+juce::dsp::ProcessSpec stereoSpec (double sampleRate, juce::uint32 blockSize)
+{
+    return { sampleRate, blockSize, 2 };
+}
+
+juce::AudioBuffer<float> impulseResponseOf (BoxRoomIR& engine, int length, int blockSize)
+{
+    juce::AudioBuffer<float> result (2, length);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const int n = std::min (blockSize, length - start);
+        block.setSize (2, n, false, false, true);
+        block.clear();
+        if (start == 0)
+            for (int channel = 0; channel < 2; ++channel)
+                block.setSample (channel, 0, 1.0f);
+
+        engine.process (block);
+        for (int channel = 0; channel < 2; ++channel)
+            result.copyFrom (channel, start, block, channel, 0, n);
+    }
+    return result;
+}
+
+bool calculateAndWait (BoxRoomIR& engine, const IrParameters& request, int timeoutMs)
+{
+    engine.calculate (request);
+    // Both hand-overs poll every 200 ms; the direct one finishes no later than the box one
+    // plus one poll, and the convolutions switch over at a later block.
+    const bool loaded = waitUntil ([&] { return engine.getProgress() >= 1.0f; }, timeoutMs);
+    juce::Thread::sleep (500);
+
+    // The convolutions cross-fade to a new response over the blocks that follow.
+    juce::AudioBuffer<float> silence (2, 256);
+    for (int i = 0; i < 400; ++i)
+    {
+        silence.clear();
+        engine.process (silence);
+    }
+    return loaded;
+}

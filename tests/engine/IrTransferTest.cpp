@@ -1,0 +1,136 @@
+#include "EngineTestSupport.h"
+#include "IrTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+TEST (IrTransfer, WatchesAtMostEightBuffers)
+{
+    IrTransfer transfer;
+    EXPECT_EQ (transfer.setNumBuffers (12), 8);
+    EXPECT_EQ (transfer.setNumBuffers (3), 8);
+}
+
+/** Eight calculator buffers with distinct constant contents, and a convolution to load into. */
+struct TransferFixture : ::testing::Test
+{
+    static constexpr int length = 64;
+
+    std::array<juce::AudioBuffer<float>, 8> buffers;
+    std::array<std::atomic<bool>, 8> busy {};
+    juce::dsp::Convolution convolution;
+    IrTransfer transfer;
+
+    void SetUp() override
+    {
+        for (size_t j = 0; j < buffers.size(); ++j)
+        {
+            buffers[j].setSize (2, length);
+            for (int i = 0; i < length; ++i)
+            {
+                buffers[j].setSample (0, i, i == 2 ? static_cast<float> (j + 1) : 0.0f);
+                buffers[j].setSample (1, i, i == 3 ? static_cast<float> (10 * (j + 1)) : 0.0f);
+            }
+        }
+        convolution.prepare (stereoSpec (44100.0, 64));
+        transfer.setBuffers (buffers.data());
+        transfer.setBusyFlags (busy.data());
+        transfer.setConvolution (&convolution);
+        transfer.setSampleRate (44100.0);
+    }
+
+    void TearDown() override { transfer.stopThread (-1); }
+
+    /** The loaded response, as the convolution renders it from an impulse once it has switched
+        over to it (the switch cross-fades over the blocks after the load). */
+    juce::AudioBuffer<float> loadedResponse()
+    {
+        EXPECT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
+        juce::Thread::sleep (300);
+
+        juce::AudioBuffer<float> block (2, 64);
+        for (int i = 0; i < 200; ++i)
+            process (block, false);
+        process (block, true);
+        return block;
+    }
+
+    void process (juce::AudioBuffer<float>& block, bool impulse)
+    {
+        block.clear();
+        if (impulse)
+        {
+            block.setSample (0, 0, 1.0f);
+            block.setSample (1, 0, 1.0f);
+        }
+        juce::dsp::AudioBlock<float> audio (block);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    }
+};
+
+TEST_F (TransferFixture, SumsTheWatchedBuffersIntoTheFirstAndLoadsIt)
+{
+    transfer.setNumBuffers (7);
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
+
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 1 + 2 + 3 + 4 + 5 + 6 + 7);
+    EXPECT_FLOAT_EQ (buffers[0].getSample (1, 3), 10.0f * (1 + 2 + 3 + 4 + 5 + 6 + 7));
+    EXPECT_FLOAT_EQ (buffers[7].getSample (0, 2), 8.0f) << "an unwatched buffer is left alone";
+    EXPECT_FLOAT_EQ (buffers[1].getSample (0, 2), 2.0f) << "only the first buffer receives the sum";
+
+    const auto response = loadedResponse();
+    EXPECT_NEAR (response.getSample (0, 2), 28.0f, 1e-3f);
+    EXPECT_NEAR (response.getSample (1, 3), 280.0f, 1e-2f);
+    EXPECT_NEAR (response.getSample (1, 2), 0.0f, 1e-3f) << "each channel keeps its own response";
+}
+
+TEST_F (TransferFixture, WaitsForEveryFlagThenOneMorePoll)
+{
+    transfer.setNumBuffers (2);
+    busy[1] = true;
+    transfer.startThread();
+    juce::Thread::sleep (700);
+    EXPECT_FALSE (transfer.isDone());
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 1.0f) << "nothing is summed while a flag is raised";
+
+    const auto lowered = juce::Time::getMillisecondCounterHiRes();
+    busy[1] = false;
+    ASSERT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - lowered;
+    EXPECT_GE (waited, 190.0);
+    EXPECT_LE (waited, 1500.0);
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 3.0f);
+}
+
+TEST_F (TransferFixture, IdleFlagsLoadAfterOneSleep)
+{
+    transfer.setNumBuffers (1);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - started, 190.0);
+    EXPECT_NEAR (loadedResponse().getSample (0, 2), 1.0f, 1e-4f) << "a single buffer is loaded unchanged";
+}
+
+TEST_F (TransferFixture, StopDuringTheWaitLoadsNothing)
+{
+    transfer.setNumBuffers (1);
+    busy[0] = true;
+    transfer.startThread();
+    juce::Thread::sleep (300);
+    EXPECT_TRUE (transfer.stopThread (2000));
+    EXPECT_FALSE (transfer.isDone());
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 1.0f);
+
+    juce::Thread::sleep (300);
+    juce::AudioBuffer<float> block (2, 64);
+    for (int i = 0; i < 200; ++i)
+        process (block, false);
+    process (block, true);
+    EXPECT_EQ (block.getSample (0, 2), 0.0f) << "no response was loaded";
+}
+} // namespace
