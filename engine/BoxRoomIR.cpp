@@ -212,6 +212,9 @@ void BoxRoomIR::process (juce::AudioBuffer<float>& block)
     const int numSamples = block.getNumSamples();
     jassert (numSamples <= dryBuffer.getNumSamples());
 
+    boxIrTransfer.loadPendingResponse();
+    directIrTransfer.loadPendingResponse();
+
     for (int channel = 0; channel < 2; ++channel)
         dryBuffer.copyFrom (channel, 0, block, channel, 0, numSamples);
 

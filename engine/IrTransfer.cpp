@@ -49,7 +49,38 @@ void IrTransfer::run()
         for (int channel = 0; channel < 2; ++channel)
             sum.addFrom (channel, 0, buffers[j], channel, 0, buffers[j].getNumSamples());
 
-    convolution->loadImpulseResponse (juce::AudioBuffer<float> (sum), sampleRate, juce::dsp::Convolution::Stereo::yes,
-                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+    postResponse (sum);
     done = true;
+}
+
+void IrTransfer::postResponse (const juce::AudioBuffer<float>& response)
+{
+    // Take the mailbox, also back from an uncollected response; wait while the audio thread
+    // is moving one out.
+    for (;;)
+    {
+        int expected = empty;
+        if (mailbox.compare_exchange_strong (expected, writing))
+            break;
+        expected = ready;
+        if (mailbox.compare_exchange_strong (expected, writing))
+            break;
+        juce::Thread::yield();
+    }
+
+    pendingResponse.makeCopyOf (response);
+    pendingSampleRate = sampleRate;
+    mailbox = ready;
+}
+
+void IrTransfer::loadPendingResponse() noexcept
+{
+    int expected = ready;
+    if (! mailbox.compare_exchange_strong (expected, taking))
+        return;
+
+    // Moving the buffer into the convolution hands over its memory without allocating.
+    convolution->loadImpulseResponse (std::move (pendingResponse), pendingSampleRate, juce::dsp::Convolution::Stereo::yes,
+                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+    mailbox = empty;
 }

@@ -5,8 +5,11 @@
 #include <atomic>
 
 /** A "transfer" thread that waits until none of its calculators is busy, sums their buffers
-    into the first one and loads a copy of the sum into a convolution. Polling keeps the
-    calculators free of any knowledge of who collects their work. */
+    into the first one and hands a copy of the sum to a convolution. Polling keeps the
+    calculators free of any knowledge of who collects their work.
+
+    JUCE's convolution must load on the thread that processes it, so the copy waits here until
+    the audio thread collects it with loadPendingResponse, without locking or allocating. */
 class IrTransfer : public juce::Thread
 {
 public:
@@ -25,8 +28,20 @@ public:
     int setNumBuffers (int n);
     bool isDone() const;
 
+    /** Audio thread: loads a response that is waiting, if any, into the convolution. */
+    void loadPendingResponse() noexcept;
+
 private:
     bool anyBusy() const;
+    void postResponse (const juce::AudioBuffer<float>& response);
+
+    enum Mailbox
+    {
+        empty,
+        writing,
+        ready,
+        taking
+    };
 
     juce::AudioBuffer<float>* buffers = nullptr;
     juce::dsp::Convolution* convolution = nullptr;
@@ -34,6 +49,10 @@ private:
     std::atomic<bool> done { false };
     std::atomic<double> sampleRate { 0.0 };
     int numBuffers = 0;
+
+    std::atomic<int> mailbox { empty };
+    juce::AudioBuffer<float> pendingResponse;
+    double pendingSampleRate = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IrTransfer)
 };

@@ -87,8 +87,12 @@ bool calculateAndWait (BoxRoomIR& engine, const IrParameters& request, int timeo
     const bool loaded = waitUntil ([&] { return engine.getProgress() >= 1.0f; }, timeoutMs);
     juce::Thread::sleep (500);
 
-    // The convolutions cross-fade to a new response over the blocks that follow.
+    // The next block hands the responses to the convolutions, whose loaders prepare them; the
+    // convolutions then cross-fade to them over the blocks that follow.
     juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
+    engine.process (silence);
+    juce::Thread::sleep (500);
     for (int i = 0; i < 400; ++i)
     {
         silence.clear();

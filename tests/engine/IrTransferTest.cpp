@@ -44,14 +44,15 @@ struct TransferFixture : ::testing::Test
 
     void TearDown() override { transfer.stopThread (-1); }
 
-    /** The loaded response, as the convolution renders it from an impulse once it has switched
-        over to it (the switch cross-fades over the blocks after the load). */
+    /** The handed-over response, as the convolution renders it from an impulse once the audio
+        thread has collected it and switched over to it (a cross-fade over the following blocks). */
     juce::AudioBuffer<float> loadedResponse()
     {
         EXPECT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
-        juce::Thread::sleep (300);
 
         juce::AudioBuffer<float> block (2, 64);
+        process (block, false);
+        juce::Thread::sleep (300); // the convolution's loader prepares the response
         for (int i = 0; i < 200; ++i)
             process (block, false);
         process (block, true);
@@ -66,6 +67,7 @@ struct TransferFixture : ::testing::Test
             block.setSample (0, 0, 1.0f);
             block.setSample (1, 0, 1.0f);
         }
+        transfer.loadPendingResponse();
         juce::dsp::AudioBlock<float> audio (block);
         convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
     }
@@ -126,8 +128,9 @@ TEST_F (TransferFixture, StopDuringTheWaitLoadsNothing)
     EXPECT_FALSE (transfer.isDone());
     EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 1.0f);
 
-    juce::Thread::sleep (300);
     juce::AudioBuffer<float> block (2, 64);
+    process (block, false);
+    juce::Thread::sleep (300);
     for (int i = 0; i < 200; ++i)
         process (block, false);
     process (block, true);

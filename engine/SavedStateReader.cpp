@@ -1,0 +1,148 @@
+#include "SavedStateReader.h"
+
+#include <algorithm>
+
+namespace
+{
+// Deeper nesting than any saved state holds; JUCE's reader recurses once per level.
+constexpr int maxDepth = 32;
+
+enum Marker
+{
+    intMarker = 1,
+    boolTrueMarker = 2,
+    boolFalseMarker = 3,
+    doubleMarker = 4,
+    stringMarker = 5,
+    int64Marker = 6,
+    arrayMarker = 7,
+    binaryMarker = 8
+};
+
+/** Walks the stream the way juce::ValueTree::readFromStream reads it, reading nothing it
+    would not read, and refuses any count or size larger than the bytes left. */
+class StreamWalk
+{
+public:
+    StreamWalk (const void* data, int size) : bytes (static_cast<const juce::uint8*> (data)), end (size) {}
+
+    enum class Tree
+    {
+        refused, ///< a count or size does not fit, or the nesting is too deep
+        empty,   ///< an empty type, which JUCE reads as an invalid tree
+        read
+    };
+
+    Tree tree (int depth)
+    {
+        if (depth > maxDepth)
+            return Tree::refused;
+        if (! nonEmptyString())
+            return Tree::empty;
+
+        const int numProperties = compressedInt();
+        if (numProperties < 0)
+            return Tree::read;
+        if (numProperties > remaining())
+            return Tree::refused;
+
+        for (int i = 0; i < numProperties; ++i)
+            if (nonEmptyString() && ! variant (depth))
+                return Tree::refused;
+
+        const int numChildren = compressedInt();
+        if (numChildren > remaining())
+            return Tree::refused;
+
+        for (int i = 0; i < numChildren; ++i)
+        {
+            const auto child = tree (depth + 1);
+            if (child == Tree::refused)
+                return Tree::refused;
+            if (child == Tree::empty)
+                break; // JUCE stops reading children at the first invalid one
+        }
+        return Tree::read;
+    }
+
+private:
+    int remaining() const { return end - position; }
+
+    int byte() { return position < end ? bytes[position++] : 0; }
+
+    void skip (int count) { position += std::min (std::max (count, 0), remaining()); }
+
+    /** Skips a zero-terminated string; true when it held any character. */
+    bool nonEmptyString()
+    {
+        int length = 0;
+        while (byte() != 0)
+            ++length;
+        return length > 0;
+    }
+
+    int compressedInt()
+    {
+        const int sizeByte = byte();
+        const int numBytes = sizeByte & 0x7f;
+        if (sizeByte == 0 || numBytes > 4 || numBytes > remaining())
+        {
+            skip (numBytes <= 4 ? numBytes : 0);
+            return 0;
+        }
+
+        juce::uint32 value = 0;
+        for (int i = 0; i < numBytes; ++i)
+            value |= static_cast<juce::uint32> (byte()) << (8 * i);
+        const auto number = static_cast<juce::int64> (static_cast<int> (value));
+        return static_cast<int> ((sizeByte & 0x80) ? -number : number);
+    }
+
+    bool variant (int depth)
+    {
+        if (depth > maxDepth)
+            return false;
+
+        const int numBytes = compressedInt();
+        if (numBytes <= 0)
+            return true;
+        if (numBytes - 1 > remaining())
+            return false;
+
+        switch (byte())
+        {
+            case intMarker: skip (4); return true;
+            case int64Marker:
+            case doubleMarker: skip (8); return true;
+            case boolTrueMarker:
+            case boolFalseMarker: return true;
+            case arrayMarker:
+            {
+                const int numElements = compressedInt();
+                if (numElements > remaining())
+                    return false;
+                for (int i = 0; i < numElements; ++i)
+                    if (! variant (depth + 1))
+                        return false;
+                return true;
+            }
+            case stringMarker:
+            case binaryMarker:
+            default: skip (numBytes - 1); return true;
+        }
+    }
+
+    const juce::uint8* bytes;
+    int position = 0;
+    int end;
+};
+} // namespace
+
+juce::ValueTree readStateTree (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0 || StreamWalk (data, sizeInBytes).tree (0) != StreamWalk::Tree::read)
+        return {};
+
+    juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
+    return juce::ValueTree::readFromStream (stream);
+}

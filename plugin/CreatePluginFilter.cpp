@@ -1,0 +1,7 @@
+#include "ReverbAudioProcessor.h"
+
+// JUCE's plug-in clients create every instance of the edition they are built for through this.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ReverbAudioProcessor();
+}

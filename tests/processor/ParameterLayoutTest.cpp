@@ -1,0 +1,84 @@
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Expected
+{
+    const char* id;
+    float start, end, interval, skew, defaultValue;
+};
+
+const Expected floats[] = {
+    { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
+    { "Room Size Z", 1, 10, 0.01f, 1, 2.5f },       { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+    { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f }, { "ListenerZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+    { "ListenerO", -180, 180, 1, 1, 0 },            { "SourceLX", 0.01f, 0.99f, 0.01f, 1, 0.25f },
+    { "SourceLY", 0.01f, 0.99f, 0.01f, 1, 0.75f },  { "SourceLZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+    { "SourceRX", 0.01f, 0.99f, 0.01f, 1, 0.75f },  { "SourceRY", 0.01f, 0.99f, 0.01f, 1, 0.75f },
+    { "SourceRZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },   { "Damping", 0.02f, 0.99f, 0.001f, 0.3f, 0.25f },
+    { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.05f }, { "Stereo Width", 0, 1, 0.001f, 1, 0.5f },
+    { "Direct Level", -90, 6, 0.1f, 1, 0 },         { "Reflections Level", -90, 6, 0.1f, 1, 0 },
+};
+
+TEST (ParameterLayout, ListsTheTwentyParametersInOrder)
+{
+    ReverbAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 20);
+
+    for (int i = 0; i < 18; ++i)
+    {
+        const auto& e = floats[i];
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
+        ASSERT_NE (p, nullptr) << e.id;
+        EXPECT_EQ (p->getParameterID(), e.id);
+        EXPECT_EQ (p->getName (100), e.id) << "the name equals the ID";
+        EXPECT_EQ (p->getVersionHint(), 0);
+        EXPECT_FLOAT_EQ (p->range.start, e.start) << e.id;
+        EXPECT_FLOAT_EQ (p->range.end, e.end) << e.id;
+        EXPECT_FLOAT_EQ (p->range.interval, e.interval) << e.id;
+        EXPECT_FLOAT_EQ (p->range.skew, e.skew) << e.id;
+        EXPECT_FALSE (p->range.symmetricSkew) << e.id;
+        EXPECT_FLOAT_EQ (p->get(), e.defaultValue) << e.id;
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_FALSE (p->isMetaParameter());
+        EXPECT_EQ (p->getLabel(), "");
+    }
+
+    auto* type = dynamic_cast<juce::AudioParameterChoice*> (parameters[18]);
+    ASSERT_NE (type, nullptr);
+    EXPECT_EQ (type->getParameterID(), "Reverb type");
+    EXPECT_EQ (type->choices, juce::StringArray ({ "XY", "MS with Cardio", "MS with Omni", "Binaural" }));
+    EXPECT_EQ (type->getIndex(), 1);
+
+    auto* update = dynamic_cast<juce::AudioParameterBool*> (parameters[19]);
+    ASSERT_NE (update, nullptr);
+    EXPECT_EQ (update->getParameterID(), "Update");
+    EXPECT_TRUE (update->get());
+}
+
+TEST (ParameterLayout, ValuesSnapToTheirInterval)
+{
+    ReverbAudioProcessor processor;
+    const std::vector<std::pair<const char*, std::pair<float, float>>> cases {
+        { "Room Size X", { 3.004f, 3.0f } }, { "Direct Level", { -6.04f, -6.0f } }, { "Damping", { 0.2504f, 0.25f } },
+        { "ListenerO", { 44.6f, 45.0f } },   { "Reverb type", { 3.0f, 3.0f } },
+    };
+    for (const auto& [id, values] : cases)
+    {
+        setParameter (processor, id, values.first);
+        EXPECT_NEAR (parameterValue (processor, id), values.second, 1e-5f) << id;
+    }
+}
+
+TEST (ParameterLayout, SkewGivesTheLowEndMoreTravel)
+{
+    ReverbAudioProcessor processor;
+    auto* damping = processor.apvts.getParameter ("Damping");
+    // Halfway along the control lies well below the middle of the range.
+    EXPECT_LT (damping->convertFrom0to1 (0.5f), 0.2f);
+    EXPECT_NEAR (damping->convertFrom0to1 (0.5f), 0.02f + 0.97f * std::pow (0.5f, 1.0f / 0.3f), 0.002f);
+}
+} // namespace

@@ -1,0 +1,215 @@
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock stateOf (ReverbAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+/** Every parameter's value in its own units. */
+std::vector<float> allValues (ReverbAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* p : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+            values.push_back (parameterValue (processor, withId->getParameterID()));
+    return values;
+}
+
+/** A processor with every parameter moved away from its default. */
+void moveEverything (ReverbAudioProcessor& processor)
+{
+    int i = 0;
+    for (auto* p : processor.getParameters())
+        p->setValueNotifyingHost (0.1f + 0.04f * static_cast<float> (i++));
+}
+
+TEST (SavedState, RoundTripRestoresEveryValue)
+{
+    ReverbAudioProcessor source;
+    moveEverything (source);
+    const auto state = stateOf (source);
+
+    ReverbAudioProcessor restored;
+    restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (allValues (restored), allValues (source));
+    ReverbAudioProcessor fresh;
+    EXPECT_NE (allValues (restored), allValues (fresh)) << "the round trip moved every value";
+}
+
+TEST (SavedState, IsTheParameterTreeInJucesBinaryFormat)
+{
+    ReverbAudioProcessor processor;
+    const auto state = stateOf (processor);
+    const auto tree = juce::ValueTree::readFromData (state.getData(), state.getSize());
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree.getType().toString(), "Parameters");
+    EXPECT_EQ (tree.getNumChildren(), 20);
+    EXPECT_EQ (tree.getChild (0).getType().toString(), "PARAM");
+    EXPECT_FLOAT_EQ (static_cast<float> (tree.getChildWithProperty ("id", "Room Size Y").getProperty ("value")), 4.7f);
+}
+
+TEST (SavedState, AppendsToWhatTheHostsBlockHolds)
+{
+    ReverbAudioProcessor processor;
+    const auto alone = stateOf (processor);
+
+    juce::MemoryBlock block ("HOST", 4);
+    processor.getStateInformation (block);
+    ASSERT_EQ (block.getSize(), 4 + alone.getSize());
+    EXPECT_EQ (std::memcmp (block.getData(), "HOST", 4), 0);
+    EXPECT_EQ (std::memcmp (static_cast<const char*> (block.getData()) + 4, alone.getData(), alone.getSize()), 0);
+}
+
+TEST (SavedState, UnreadableDataChangesNothing)
+{
+    ReverbAudioProcessor processor;
+    moveEverything (processor);
+    const auto before = allValues (processor);
+
+    const std::vector<std::vector<juce::uint8>> unreadable {
+        {},                     // no bytes
+        { 0 },                  // an empty type
+        { 0, 1, 2, 3 },         // an empty type followed by noise
+    };
+    for (const auto& bytes : unreadable)
+    {
+        processor.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
+        EXPECT_EQ (allValues (processor), before);
+    }
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (allValues (processor), before);
+}
+
+TEST (SavedState, AValidTreeOfAnotherTypeReplacesTheStateAndMissingValuesReturnToDefaults)
+{
+    ReverbAudioProcessor processor;
+    moveEverything (processor);
+
+    juce::ValueTree other ("SomethingElse");
+    juce::ValueTree damping ("PARAM");
+    damping.setProperty ("id", "Damping", nullptr).setProperty ("value", 0.5f, nullptr);
+    other.appendChild (damping, nullptr);
+
+    juce::MemoryOutputStream stream;
+    other.writeToStream (stream);
+    processor.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
+
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Damping"), 0.5f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size Y"), 4.7f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Reverb type"), 1.0f);
+    EXPECT_EQ (processor.apvts.state.getType().toString(), "SomethingElse");
+}
+
+TEST (SavedState, LoadingLeavesTheUpdateFlagAlone)
+{
+    ReverbAudioProcessor source;
+    setParameter (source, "Update", 0.0f);
+    const auto state = stateOf (source);
+
+    ReverbAudioProcessor processor;
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (parameterValue (processor, "Update"), 0.0f);
+    EXPECT_TRUE (processor.updateEnabled);
+}
+
+/** Bytes written the way JUCE writes trees, with counts and sizes a reader must not trust. */
+struct Crafted
+{
+    juce::MemoryOutputStream out;
+
+    Crafted& string (const char* text)
+    {
+        out.writeString (text);
+        return *this;
+    }
+    Crafted& count (int n)
+    {
+        out.writeCompressedInt (n);
+        return *this;
+    }
+    Crafted& byte (int b)
+    {
+        out.writeByte (static_cast<char> (b));
+        return *this;
+    }
+};
+
+struct CraftedCase
+{
+    const char* name;
+    std::function<void (Crafted&)> build;
+};
+
+class CraftedState : public ::testing::TestWithParam<CraftedCase> {};
+
+TEST_P (CraftedState, IsRefusedWithoutHugeWorkOrAllocation)
+{
+    Crafted crafted;
+    GetParam().build (crafted);
+
+    ReverbAudioProcessor processor;
+    moveEverything (processor);
+    const auto before = allValues (processor);
+    const auto start = juce::Time::getMillisecondCounter();
+    processor.setStateInformation (crafted.out.getData(), static_cast<int> (crafted.out.getDataSize()));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << GetParam().name;
+    EXPECT_EQ (allValues (processor), before) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Attacks, CraftedState,
+    ::testing::Values (
+        CraftedCase { "two billion properties", [] (Crafted& c) { c.string ("Parameters").count (2000000000); } },
+        CraftedCase { "two billion children", [] (Crafted& c) { c.string ("Parameters").count (0).count (2000000000); } },
+        CraftedCase { "a two-gigabyte binary value",
+                      [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").count (2000000000).byte (8); } },
+        CraftedCase { "a two-gigabyte string value",
+                      [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").count (2000000000).byte (5); } },
+        CraftedCase { "an array of two billion values",
+                      [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").count (10).byte (7).count (2000000000); } },
+        CraftedCase { "nesting ten thousand levels deep", [] (Crafted& c) {
+                          for (int i = 0; i < 10000; ++i)
+                              c.string ("PARAM").count (0).count (1);
+                      } }));
+
+TEST (SavedState, RandomAndTruncatedBytesNeverCrash)
+{
+    ReverbAudioProcessor source;
+    moveEverything (source);
+    const auto valid = stateOf (source);
+
+    ReverbAudioProcessor processor;
+    juce::Random random (42);
+    for (int i = 0; i < 3000; ++i)
+    {
+        juce::MemoryBlock bytes;
+        if (i % 3 == 0)
+        {
+            bytes.setSize (static_cast<size_t> (random.nextInt (64)));
+            random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+        }
+        else
+        {
+            // Valid data with a few bytes flipped, or cut short.
+            bytes = valid;
+            if (i % 3 == 1)
+                for (int flips = 0; flips < 4; ++flips)
+                    static_cast<juce::uint8*> (bytes.getData())[random.nextInt (static_cast<int> (bytes.getSize()))] =
+                        static_cast<juce::uint8> (random.nextInt (256));
+            else
+                bytes.setSize (static_cast<size_t> (random.nextInt (static_cast<int> (bytes.getSize()))));
+        }
+        processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+    }
+
+    // Whatever those loads did, a valid state still restores every value.
+    processor.setStateInformation (valid.getData(), static_cast<int> (valid.getSize()));
+    EXPECT_EQ (allValues (processor), allValues (source));
+}
+} // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds every test tree and runs all tests: the release tree (unit and host-level tests,
+# benchmarks built and smoke-run) and the ThreadSanitizer tree (engine tests).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+jobs="$(nproc)"
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_BUILD_BENCH=ON
+cmake --build build/test
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANITIZER=thread
+cmake --build build/tsan --target engine_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L engine
