@@ -15,10 +15,11 @@ function(orvo_add_juce_library name)
             juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
     if(ARG_HOSTING)
-        set(hosting JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
-        target_include_directories(${name} PRIVATE "${ORVO_FST_INCLUDE_DIR}")
+        # A test host pumps its own message loop while it waits for a plug-in.
+        set(hosting JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1 JUCE_MODAL_LOOPS_PERMITTED=1)
+        target_link_libraries(${name} PRIVATE juce_vst2_sdk)
     else()
-        set(hosting JUCE_PLUGINHOST_VST3=0 JUCE_PLUGINHOST_VST=0)
+        set(hosting JUCE_PLUGINHOST_VST3=0 JUCE_PLUGINHOST_VST=0 JUCE_MODAL_LOOPS_PERMITTED=0)
     endif()
 
     target_compile_definitions(${name}
@@ -31,7 +32,6 @@ function(orvo_add_juce_library name)
             JUCE_USE_OGGVORBIS=0
             JUCE_DISPLAY_SPLASH_SCREEN=0
             JUCE_REPORT_APP_USAGE=0
-            JUCE_MODAL_LOOPS_PERMITTED=0
             JUCE_STRICT_REFCOUNTEDPOINTER=1
             ${hosting}
         INTERFACE

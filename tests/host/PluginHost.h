@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+enum class PluginFormat
+{
+    vst3,
+    vst2
+};
+
+struct LoadedPlugin
+{
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+/** Scans the built deliverable of a format and instantiates it, as a DAW would. */
+LoadedPlugin loadPlugin (PluginFormat format, double sampleRate, int blockSize);
+
+/** Runs the host's message loop for a while. */
+void pumpMessages (int milliseconds);
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
+
+/** Sets a parameter from a value in its own units. */
+void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float value);
+
+/** A parameter's value in its own units. */
+float parameterValue (juce::AudioPluginInstance& plugin, const juce::String& name);
+
+/** Renders an impulse on the chosen inputs followed by silence; `length` samples. */
+juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize);
+
+/** Processes silence and pumps messages until the output of an impulse carries reflections
+    that hold still between two renders (the responses are computed and loaded). */
+bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int timeoutMs = 60000);
+
+double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end);
+
+/** First sample whose magnitude reaches a tenth of the channel's peak. */
+int onset (const juce::AudioBuffer<float>& audio, int channel);
+
+bool allFinite (const juce::AudioBuffer<float>& audio);
