@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds every test tree and runs all tests: the release tree (unit and host-level tests,
-# benchmarks built and smoke-run) and the ThreadSanitizer tree (engine tests).
+# Builds every test tree and runs all tests: the optimised tree (unit and host-level tests,
+# benchmarks built and smoke-run), the ThreadSanitizer tree (engine tests) and the
+# AddressSanitizer tree (saved state, the VST2 interface).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,8 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANIT
 cmake --build build/tsan --target engine_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L engine
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZER=address
+cmake --build build/asan --target processor_tests vst2_abi_tests
+ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1" \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "SavedState|Vst2Interface|BusLayouts|ParameterLayout"

@@ -22,12 +22,12 @@ TEST_P (ExtremeSettings, NeverOutputNaNOrInfinity)
     auto plugin = loadPlugin (PluginFormat::vst3, setting.sampleRate, blockSize);
     ASSERT_NE (plugin.instance, nullptr);
     auto& instance = *plugin.instance;
-    instance.setPlayConfigDetails (2, 2, setting.sampleRate, blockSize);
-    instance.prepareToPlay (setting.sampleRate, blockSize);
-
     setParameter (instance, "Reverb type", static_cast<float> (model));
     for (const auto& [name, value] : setting.values)
         setParameter (instance, name, value);
+
+    instance.setPlayConfigDetails (2, 2, setting.sampleRate, blockSize);
+    instance.prepareToPlay (setting.sampleRate, blockSize);
 
     ASSERT_TRUE (waitForResponses (instance, blockSize, 300000)) << setting.name << ", " << models[model];
     const auto out = renderImpulse (instance, 1.0f, 1.0f, 96000, blockSize);

@@ -63,7 +63,7 @@ TEST_P (HostedPlugin, ShowsItsIdentityParametersAndBuses)
     }
 }
 
-/** A prepared instance with its first responses computed. */
+/** A loaded instance; tests set their parameters, then prepare it. */
 class PreparedPlugin : public ::testing::TestWithParam<std::tuple<PluginFormat, double>>
 {
 protected:
@@ -72,6 +72,10 @@ protected:
         sampleRate = std::get<1> (GetParam());
         plugin = loadPlugin (std::get<0> (GetParam()), sampleRate, blockSize);
         ASSERT_NE (plugin.instance, nullptr);
+    }
+
+    void prepare()
+    {
         plugin.instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
         plugin.instance->prepareToPlay (sampleRate, blockSize);
     }
@@ -100,6 +104,7 @@ TEST_P (PreparedPlugin, RendersTheRoomWithoutAnEditorOpen)
     auto& instance = *plugin.instance;
 
     // The default room: listener at (1.5, 1.175, 1.75) m, left source at (0.75, 3.525, 1.75) m.
+    prepare();
     setParameter (instance, "Reflections Level", -90.0f);
     const auto direct = settledImpulse (1.0f, 0.0f);
     const double distance = std::hypot (0.75, 2.35);
@@ -124,6 +129,7 @@ TEST_P (PreparedPlugin, XYPairHearsTheRightSourceOnTheRight)
     setParameter (instance, "Reverb type", 0.0f);
     setParameter (instance, "Reflections Level", -90.0f);
     setParameter (instance, "SourceRY", 0.25f); // beside the listener, toward +x
+    prepare();
     const auto out = settledImpulse (0.0f, 1.0f);
     EXPECT_GT (energy (out, 1, 0, out.getNumSamples()), 4.0 * energy (out, 0, 0, out.getNumSamples()));
 }

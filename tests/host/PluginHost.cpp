@@ -133,23 +133,22 @@ bool allFinite (const juce::AudioBuffer<float>& audio)
 
 bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    juce::AudioBuffer<float> previous;
+    // Until a response is loaded the convolutions pass their input on, so the output peaks at
+    // its first sample; every computed response starts at least ten samples late. A switch
+    // still cross-fading also shows at the first sample.
+    const auto loaded = [] (const juce::AudioBuffer<float>& out) {
+        const float peak = out.getMagnitude (0, out.getNumSamples());
+        return allFinite (out) && peak > 0.0f && std::abs (out.getSample (0, 0)) < 0.01f * peak
+            && std::abs (out.getSample (1, 0)) < 0.01f * out.getMagnitude (1, 0, out.getNumSamples());
+    };
 
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     while (juce::Time::getMillisecondCounter() < end)
     {
         pumpMessages (300);
-        auto current = renderImpulse (plugin, 1.0f, 1.0f, 8192, blockSize);
-        const double late = energy (current, 0, 2048, 8192);
-        if (late > 0.0 && previous.getNumSamples() == current.getNumSamples())
-        {
-            bool same = true;
-            for (int i = 0; i < current.getNumSamples() && same; ++i)
-                same = std::abs (current.getSample (0, i) - previous.getSample (0, i)) < 1e-4f;
-            if (same)
-                return true;
-        }
-        previous = current;
+        renderImpulse (plugin, 0.0f, 0.0f, 16384, blockSize); // hands over what is ready
+        if (loaded (renderImpulse (plugin, 1.0f, 1.0f, 16384, blockSize)))
+            return true;
     }
     return false;
 }

@@ -33,8 +33,9 @@ float parameterValue (juce::AudioPluginInstance& plugin, const juce::String& nam
 /** Renders an impulse on the chosen inputs followed by silence; `length` samples. */
 juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize);
 
-/** Processes silence and pumps messages until the output of an impulse carries reflections
-    that hold still between two renders (the responses are computed and loaded). */
+/** Pumps messages and renders until the output of an impulse comes from computed responses
+    alone. Set the parameters before preparing, so that the
+    first responses computed are those of the settings under test. */
 bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int timeoutMs = 60000);
 
 double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end);

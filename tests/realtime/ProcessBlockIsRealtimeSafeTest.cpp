@@ -1,0 +1,74 @@
+#include "RealtimeProbe.h"
+#include "ReverbAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void processNoise (ReverbAudioProcessor& processor, juce::AudioBuffer<float>& block, int blocks)
+{
+    juce::MidiBuffer midi;
+    juce::Random random (1);
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (channel, i, random.nextFloat() - 0.5f);
+        processor.processBlock (block, midi);
+    }
+}
+
+TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ReverbAudioProcessor processor;
+
+    testing::internal::CaptureStdout();
+    processor.prepareToPlay (48000.0, 512);
+    processor.timerCallback();
+    const bool loaded = [&] {
+        for (int i = 0; i < 3000; ++i, juce::Thread::sleep (10))
+            if (processor.roomIRL.getProgress() >= 1.0f && processor.roomIRR.getProgress() >= 1.0f)
+                return true;
+        return false;
+    }();
+    // Blocks of the prepared size, smaller ones, and one that the host should not have sent.
+    juce::AudioBuffer<float> block (2, 512);
+    juce::AudioBuffer<float> shortBlock (2, 100);
+    juce::AudioBuffer<float> longBlock (2, 1500);
+    longBlock.clear();
+    juce::MidiBuffer midi;
+
+    juce::Thread::sleep (500);
+    processNoise (processor, block, 4); // collects the responses
+    juce::Thread::sleep (500);
+    processNoise (processor, block, 200); // the convolutions cross-fade over these
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE (loaded);
+
+    RealtimeCounts counts;
+    {
+        RealtimeProbe probe;
+        processNoise (processor, block, 50);
+        processNoise (processor, shortBlock, 50);
+        processor.processBlock (longBlock, midi);
+        counts = probe.counts();
+    }
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
+    EXPECT_EQ (counts.locks, 0);
+
+    // The probe sees what it should: a lock and an allocation outside processBlock.
+    RealtimeProbe probe;
+    std::mutex mutex;
+    mutex.lock();
+    mutex.unlock();
+    // Through volatile pointers, so that the compiler cannot drop the pair.
+    void* (*volatile allocate) (size_t) = std::malloc;
+    void (*volatile release) (void*) = std::free;
+    release (allocate (64));
+    EXPECT_GE (probe.counts().locks, 1);
+    EXPECT_GE (probe.counts().allocations, 1);
+    EXPECT_GE (probe.counts().frees, 1);
+}
+} // namespace
