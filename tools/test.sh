@@ -21,4 +21,4 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ts
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZER=address
 cmake --build build/asan --target processor_tests vst2_abi_tests
 ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1" \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "SavedState|Vst2Interface|BusLayouts|ParameterLayout"
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "processor|vst2abi"
