@@ -115,6 +115,51 @@ void IrBoxCalculator::prepareKernels (int maxReflections)
         applyHfDamping (neutral, dampedKernels.data() + n * hrtfSize, sampleRate, parameters.hfDamping, n);
 }
 
+/** What every image of one lattice row (fixed x and y index) shares: its offset from the
+    listener in x and y and, for the microphone models, the factors of their channel gains that
+    depend on the azimuth alone. */
+struct LatticeRow
+{
+    float dx = 0.0f;
+    float dy = 0.0f;
+    double leftTerm = 0.0;  ///< XY: 1 + cos of the left cardioid's angle; MS with Cardio: the mid's azimuth factor
+    double rightTerm = 0.0; ///< XY: 1 + cos of the right cardioid's angle
+    float sine = 0.0f;      ///< MS: sin of the azimuth
+};
+
+namespace
+{
+/** ImageSource::microphoneGains for the microphone models, with the azimuth factors taken from
+    the row: the same operations in the same order, so the gains come out bit for bit the same. */
+ImageSource::ChannelGains gainsFromRow (int reverbType, const LatticeRow& row, float k, float phi, float width) noexcept
+{
+    using namespace ImageSource;
+    const double cosPhi = fastCos (phi);
+
+    switch (reverbType)
+    {
+        case xy:
+        {
+            const double common = 0.25 * k * (1.0 + cosPhi);
+            return { static_cast<float> (common * row.leftTerm), static_cast<float> (common * row.rightTerm) };
+        }
+        case msCardio:
+        {
+            const double mid = row.leftTerm * (1.0 + cosPhi);
+            const double side = row.sine * cosPhi;
+            return { static_cast<float> (k * (mid - width * side)), static_cast<float> (k * (mid + width * side)) };
+        }
+        case msOmni:
+        {
+            const float side = row.sine * static_cast<float> (cosPhi);
+            return { k * (1.0f - width * side), k * (1.0f + width * side) };
+        }
+        default:
+            return {};
+    }
+}
+} // namespace
+
 void IrBoxCalculator::run()
 {
     busyFlag->store (true);
@@ -127,6 +172,7 @@ void IrBoxCalculator::run()
     float* left = irBuffer->getWritePointer (0);
     float* right = irBuffer->getWritePointer (1);
     const auto& p = parameters;
+    LatticeRow row;
 
     for (int a = xStart; a < xEnd; ++a)
     {
@@ -137,10 +183,12 @@ void IrBoxCalculator::run()
 
         for (int e = 1 - maxOrder; e <= maxOrder - 1; ++e)
         {
-            const float y = ImageSource::coordinate (e, p.sourceY, p.roomSizeY);
+            startRow (row, x, ImageSource::coordinate (e, p.sourceY, p.roomSizeY));
 
             for (int g = 1 - maxOrder; g <= maxOrder - 1; ++g)
-                renderImage (a, e, g, x, y, ImageSource::coordinate (g, p.sourceZ, p.roomSizeZ), left, right);
+                if (a != 0 || e != 0 || g != 0 || includeDirect)
+                    renderImage (std::abs (a) + std::abs (e) + std::abs (g), row,
+                                 ImageSource::coordinate (g, p.sourceZ, p.roomSizeZ), left, right);
         }
 
         progress = static_cast<float> (a - xStart) / static_cast<float> (xEnd - xStart);
@@ -150,21 +198,41 @@ void IrBoxCalculator::run()
     orvo::logLine ("Done");
 }
 
-void IrBoxCalculator::renderImage (int a, int e, int g, float x, float y, float z, float* left, float* right)
+void IrBoxCalculator::startRow (LatticeRow& row, float x, float y) const
 {
-    if (a == 0 && e == 0 && g == 0 && ! includeDirect)
+    using namespace ImageSource;
+    const auto& p = parameters;
+    row.dx = x - p.listenerX;
+    row.dy = y - p.listenerY;
+
+    if (p.reverbType < xy || p.reverbType > msOmni)
         return;
 
+    const float theta = azimuth (row.dx, row.dy, p.listenerOrientation);
+
+    if (p.reverbType == xy)
+    {
+        const double halfAngle = 45.0f * p.stereoWidth;
+        row.leftTerm = 1.0 + fastCos (theta + static_cast<float> (halfAngle));
+        row.rightTerm = 1.0 + fastCos (theta - static_cast<float> (halfAngle));
+        return;
+    }
+
+    if (p.reverbType == msCardio)
+        row.leftTerm = 0.25 * (1.0 + fastCos (theta));
+    row.sine = fastSin (theta);
+}
+
+void IrBoxCalculator::renderImage (int reflections, const LatticeRow& row, float z, float* left, float* right)
+{
     const auto& p = parameters;
-    const float dx = x - p.listenerX;
-    const float dy = y - p.listenerY;
+    const float dx = row.dx;
+    const float dy = row.dy;
     const float dz = z - p.listenerZ;
     const float distance = std::sqrt (dx * dx + dy * dy + dz * dz);
 
     const int delay = ImageSource::delaySamples (distance, random.nextFloat(), p.sampleRate);
-    const int reflections = std::abs (a) + std::abs (e) + std::abs (g);
     const float k = ImageSource::overDistance (keptPerReflections[static_cast<size_t> (reflections)], distance);
-    const float theta = ImageSource::azimuth (dx, dy, p.listenerOrientation);
     const float phi = ImageSource::elevation (dx, dy, dz);
 
     // The response length leaves room for every delay plus one kernel; this only guards memory.
@@ -174,13 +242,13 @@ void IrBoxCalculator::renderImage (int a, int e, int g, float x, float y, float 
         return;
     }
 
-    const auto gains = ImageSource::microphoneGains (p.reverbType, k, theta, phi, p.stereoWidth);
-
     if (p.reverbType == ImageSource::binaural)
     {
-        const int row = findNearestIndex (Hrtf::elevations, Hrtf::numElevations, phi, false);
-        const int slot = findNearestIndex (Hrtf::azimuths[row], Hrtf::numAzimuthSlots, theta, true);
-        const int offset = (row * Hrtf::numAzimuthSlots + slot) * responseStride;
+        const float theta = ImageSource::azimuth (dx, dy, p.listenerOrientation);
+        const auto gains = ImageSource::microphoneGains (p.reverbType, k, theta, phi, p.stereoWidth);
+        const int elevationRow = findNearestIndex (Hrtf::elevations, Hrtf::numElevations, phi, false);
+        const int slot = findNearestIndex (Hrtf::azimuths[elevationRow], Hrtf::numAzimuthSlots, theta, true);
+        const int offset = (elevationRow * Hrtf::numAzimuthSlots + slot) * responseStride;
 
         KernelMath::lowPassAndAddPair (dampingFilters[static_cast<size_t> (reflections)], leftResponses + offset,
                                        rightResponses + offset, hrtfSize, gains.left, left + delay, right + delay);
@@ -189,6 +257,8 @@ void IrBoxCalculator::renderImage (int a, int e, int g, float x, float y, float 
 
     if (p.reverbType < ImageSource::xy || p.reverbType > ImageSource::msOmni)
         return;
+
+    const auto gains = gainsFromRow (p.reverbType, row, k, phi, p.stereoWidth);
 
     // The damped neutral kernel is zero before its impulse.
     const float* kernel = dampedKernels.data() + reflections * hrtfSize + neutralImpulseIndex;

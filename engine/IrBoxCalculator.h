@@ -13,6 +13,9 @@
     brought to 0 or more by whole turns of 360. */
 int findNearestIndex (const float* values, int count, float x, bool wrap) noexcept;
 
+/** What a calculator works out once per row of its lattice; internal to the calculator. */
+struct LatticeRow;
+
 /** A "calc" thread that renders the images of one x slice of the image-source lattice into its
     own two-channel buffer. The engine writes its settings only while the thread is stopped. */
 class IrBoxCalculator : public juce::Thread
@@ -43,7 +46,8 @@ public:
 
 private:
     void prepareKernels (int maxReflections);
-    void renderImage (int a, int e, int g, float x, float y, float z, float* left, float* right);
+    void startRow (LatticeRow& row, float x, float y) const;
+    void renderImage (int reflections, const LatticeRow& row, float z, float* left, float* right);
 
     int maxOrder = 0;
     int xStart = 0;

@@ -1,6 +1,7 @@
 #include "ReverbAudioProcessor.h"
 
 #include "DiagnosticLog.h"
+#include "ReverbAudioProcessorEditor.h"
 #include "SavedStateReader.h"
 
 namespace
@@ -90,8 +91,8 @@ double ReverbAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool ReverbAudioProcessor::acceptsMidi() const { return false; }
 bool ReverbAudioProcessor::producesMidi() const { return false; }
 bool ReverbAudioProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorEditor* ReverbAudioProcessor::createEditor() { return nullptr; }
-bool ReverbAudioProcessor::hasEditor() const { return false; }
+juce::AudioProcessorEditor* ReverbAudioProcessor::createEditor() { return new ReverbAudioProcessorEditor (*this); }
+bool ReverbAudioProcessor::hasEditor() const { return true; }
 int ReverbAudioProcessor::getNumPrograms() { return 1; }
 int ReverbAudioProcessor::getCurrentProgram() { return 0; }
 void ReverbAudioProcessor::setCurrentProgram (int) {}
