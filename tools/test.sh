@@ -11,7 +11,8 @@ jobs="$(nproc)"
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_BUILD_BENCH=ON
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+# The host-level tests open the plug-in's window and save a screenshot to build/artifacts.
+tools/with-display.sh ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANITIZER=thread
 cmake --build build/tsan --target engine_tests
