@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test tree and runs all tests: the optimised tree (unit and host-level tests,
 # benchmarks built and smoke-run), the ThreadSanitizer tree (engine tests) and the
-# AddressSanitizer tree (saved state, the VST2 interface).
+# AddressSanitizer tree (saved state, the VST2 interface, the plug-in window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +20,6 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ts
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L engine
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZER=address
-cmake --build build/asan --target processor_tests vst2_abi_tests
+cmake --build build/asan --target processor_tests vst2_abi_tests editor_tests window_tests
 ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1" \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "processor|vst2abi"
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "processor|vst2abi|editor"
