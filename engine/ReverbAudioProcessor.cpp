@@ -156,20 +156,20 @@ IrParameters ReverbAudioProcessor::makeRequest (const char* sourceX, const char*
 
 void ReverbAudioProcessor::setIrLoaderL()
 {
-    orvo::logLine ("In setIrLoader L");
-    orvo::logLine ("Set parameters");
-    const auto request = makeRequest ("SourceLX", "SourceLY", "SourceLZ");
-    orvo::logLine ("Start roomIRL.calculate in setIrLoaderL");
-    roomIRL.calculate (request);
-    orvo::logLine ("Finished");
+    setIrLoader (roomIRL, "L", { "SourceLX", "SourceLY", "SourceLZ" });
 }
 
 void ReverbAudioProcessor::setIrLoaderR()
 {
-    orvo::logLine ("In setIrLoader R");
+    setIrLoader (roomIRR, "R", { "SourceRX", "SourceRY", "SourceRZ" });
+}
+
+void ReverbAudioProcessor::setIrLoader (BoxRoomIR& engine, const char* side, const std::array<const char*, 3>& source)
+{
+    orvo::logLine ("In setIrLoader ", side);
     orvo::logLine ("Set parameters");
-    const auto request = makeRequest ("SourceRX", "SourceRY", "SourceRZ");
-    orvo::logLine ("Start roomIRR.calculate in setIrLoaderR");
-    roomIRR.calculate (request);
+    const auto request = makeRequest (source[0], source[1], source[2]);
+    orvo::logLine ("Start roomIR", side, ".calculate in setIrLoader", side);
+    engine.calculate (request);
     orvo::logLine ("Finished");
 }

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <mutex>
 
 /** The plug-in instance: two sources, the left input channel feeding `roomIRL` and the right
@@ -54,6 +55,8 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 private:
+    /** Hands one engine the request for its source, between the lines that trace it. */
+    void setIrLoader (BoxRoomIR& engine, const char* side, const std::array<const char*, 3>& source);
     void renderChunk (juce::AudioBuffer<float>& chunk);
     float parameterValue (const char* id) const;
 
