@@ -86,29 +86,53 @@ struct ChannelGains
     float right = 0.0f;
 };
 
-/** Channel gains of the microphone models for an image of gain k at the given direction. */
-inline ChannelGains microphoneGains (int reverbType, float k, float theta, float phi, float width) noexcept
+/** The parts of the microphone models' gains that depend on the azimuth alone, which a
+    renderer can work out once for every image sharing that azimuth. */
+struct AzimuthFactors
 {
-    const double cosPhi = fastCos (phi);
+    double left = 0.0;  ///< XY: 1 + cos of the left cardioid's angle; MS with Cardio: the mid's azimuth factor
+    double right = 0.0; ///< XY: 1 + cos of the right cardioid's angle
+    float sine = 0.0f;  ///< MS: sin of the azimuth
+};
 
+inline AzimuthFactors azimuthFactors (int reverbType, float theta, float width) noexcept
+{
+    AzimuthFactors factors;
+    if (reverbType == xy)
+    {
+        const double halfAngle = 45.0f * width;
+        factors.left = 1.0 + fastCos (theta + static_cast<float> (halfAngle));
+        factors.right = 1.0 + fastCos (theta - static_cast<float> (halfAngle));
+    }
+    else if (reverbType == msCardio || reverbType == msOmni)
+    {
+        if (reverbType == msCardio)
+            factors.left = 0.25 * (1.0 + fastCos (theta));
+        factors.sine = fastSin (theta);
+    }
+    return factors;
+}
+
+/** Channel gains of the microphone models for an image of gain k at elevation phi. */
+inline ChannelGains microphoneGains (int reverbType, const AzimuthFactors& factors, float k, float phi, float width) noexcept
+{
     switch (reverbType)
     {
         case xy:
         {
-            const double halfAngle = 45.0f * width;
-            const double common = 0.25 * k * (1.0 + cosPhi);
-            return { static_cast<float> (common * (1.0 + fastCos (theta + static_cast<float> (halfAngle)))),
-                     static_cast<float> (common * (1.0 + fastCos (theta - static_cast<float> (halfAngle)))) };
+            const double common = 0.25 * k * (1.0 + fastCos (phi));
+            return { static_cast<float> (common * factors.left), static_cast<float> (common * factors.right) };
         }
         case msCardio:
         {
-            const double mid = 0.25 * (1.0 + fastCos (theta)) * (1.0 + cosPhi);
-            const double side = fastSin (theta) * cosPhi;
+            const double cosPhi = fastCos (phi);
+            const double mid = factors.left * (1.0 + cosPhi);
+            const double side = factors.sine * cosPhi;
             return { static_cast<float> (k * (mid - width * side)), static_cast<float> (k * (mid + width * side)) };
         }
         case msOmni:
         {
-            const float side = fastSin (theta) * static_cast<float> (cosPhi);
+            const float side = factors.sine * fastCos (phi);
             return { k * (1.0f - width * side), k * (1.0f + width * side) };
         }
         case binaural:
@@ -119,5 +143,11 @@ inline ChannelGains microphoneGains (int reverbType, float k, float theta, float
         default:
             return {};
     }
+}
+
+/** Channel gains of the microphone models for an image of gain k at the given direction. */
+inline ChannelGains microphoneGains (int reverbType, float k, float theta, float phi, float width) noexcept
+{
+    return microphoneGains (reverbType, azimuthFactors (reverbType, theta, width), k, phi, width);
 }
 } // namespace ImageSource

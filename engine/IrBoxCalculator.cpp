@@ -116,49 +116,15 @@ void IrBoxCalculator::prepareKernels (int maxReflections)
 }
 
 /** What every image of one lattice row (fixed x and y index) shares: its offset from the
-    listener in x and y and, for the microphone models, the factors of their channel gains that
-    depend on the azimuth alone. */
+    listener in x and y, and its azimuth with what the microphone models derive from it. */
 struct LatticeRow
 {
     float dx = 0.0f;
     float dy = 0.0f;
-    double leftTerm = 0.0;  ///< XY: 1 + cos of the left cardioid's angle; MS with Cardio: the mid's azimuth factor
-    double rightTerm = 0.0; ///< XY: 1 + cos of the right cardioid's angle
-    float sine = 0.0f;      ///< MS: sin of the azimuth
+    float theta = 0.0f;
+    ImageSource::AzimuthFactors factors;
+    int slots[Hrtf::numElevations]; ///< Binaural: azimuth slot per elevation row, -1 until looked up
 };
-
-namespace
-{
-/** ImageSource::microphoneGains for the microphone models, with the azimuth factors taken from
-    the row: the same operations in the same order, so the gains come out bit for bit the same. */
-ImageSource::ChannelGains gainsFromRow (int reverbType, const LatticeRow& row, float k, float phi, float width) noexcept
-{
-    using namespace ImageSource;
-    const double cosPhi = fastCos (phi);
-
-    switch (reverbType)
-    {
-        case xy:
-        {
-            const double common = 0.25 * k * (1.0 + cosPhi);
-            return { static_cast<float> (common * row.leftTerm), static_cast<float> (common * row.rightTerm) };
-        }
-        case msCardio:
-        {
-            const double mid = row.leftTerm * (1.0 + cosPhi);
-            const double side = row.sine * cosPhi;
-            return { static_cast<float> (k * (mid - width * side)), static_cast<float> (k * (mid + width * side)) };
-        }
-        case msOmni:
-        {
-            const float side = row.sine * static_cast<float> (cosPhi);
-            return { k * (1.0f - width * side), k * (1.0f + width * side) };
-        }
-        default:
-            return {};
-    }
-}
-} // namespace
 
 void IrBoxCalculator::run()
 {
@@ -200,30 +166,15 @@ void IrBoxCalculator::run()
 
 void IrBoxCalculator::startRow (LatticeRow& row, float x, float y) const
 {
-    using namespace ImageSource;
     const auto& p = parameters;
     row.dx = x - p.listenerX;
     row.dy = y - p.listenerY;
-
-    if (p.reverbType < xy || p.reverbType > msOmni)
-        return;
-
-    const float theta = azimuth (row.dx, row.dy, p.listenerOrientation);
-
-    if (p.reverbType == xy)
-    {
-        const double halfAngle = 45.0f * p.stereoWidth;
-        row.leftTerm = 1.0 + fastCos (theta + static_cast<float> (halfAngle));
-        row.rightTerm = 1.0 + fastCos (theta - static_cast<float> (halfAngle));
-        return;
-    }
-
-    if (p.reverbType == msCardio)
-        row.leftTerm = 0.25 * (1.0 + fastCos (theta));
-    row.sine = fastSin (theta);
+    row.theta = ImageSource::azimuth (row.dx, row.dy, p.listenerOrientation);
+    row.factors = ImageSource::azimuthFactors (p.reverbType, row.theta, p.stereoWidth);
+    std::fill (std::begin (row.slots), std::end (row.slots), -1);
 }
 
-void IrBoxCalculator::renderImage (int reflections, const LatticeRow& row, float z, float* left, float* right)
+void IrBoxCalculator::renderImage (int reflections, LatticeRow& row, float z, float* left, float* right)
 {
     const auto& p = parameters;
     const float dx = row.dx;
@@ -242,12 +193,14 @@ void IrBoxCalculator::renderImage (int reflections, const LatticeRow& row, float
         return;
     }
 
+    const auto gains = ImageSource::microphoneGains (p.reverbType, row.factors, k, phi, p.stereoWidth);
+
     if (p.reverbType == ImageSource::binaural)
     {
-        const float theta = ImageSource::azimuth (dx, dy, p.listenerOrientation);
-        const auto gains = ImageSource::microphoneGains (p.reverbType, k, theta, phi, p.stereoWidth);
         const int elevationRow = findNearestIndex (Hrtf::elevations, Hrtf::numElevations, phi, false);
-        const int slot = findNearestIndex (Hrtf::azimuths[elevationRow], Hrtf::numAzimuthSlots, theta, true);
+        int& slot = row.slots[elevationRow];
+        if (slot < 0)
+            slot = findNearestIndex (Hrtf::azimuths[elevationRow], Hrtf::numAzimuthSlots, row.theta, true);
         const int offset = (elevationRow * Hrtf::numAzimuthSlots + slot) * responseStride;
 
         KernelMath::lowPassAndAddPair (dampingFilters[static_cast<size_t> (reflections)], leftResponses + offset,
@@ -257,8 +210,6 @@ void IrBoxCalculator::renderImage (int reflections, const LatticeRow& row, float
 
     if (p.reverbType < ImageSource::xy || p.reverbType > ImageSource::msOmni)
         return;
-
-    const auto gains = gainsFromRow (p.reverbType, row, k, phi, p.stereoWidth);
 
     // The damped neutral kernel is zero before its impulse.
     const float* kernel = dampedKernels.data() + reflections * hrtfSize + neutralImpulseIndex;

@@ -47,7 +47,7 @@ public:
 private:
     void prepareKernels (int maxReflections);
     void startRow (LatticeRow& row, float x, float y) const;
-    void renderImage (int reflections, const LatticeRow& row, float z, float* left, float* right);
+    void renderImage (int reflections, LatticeRow& row, float z, float* left, float* right);
 
     int maxOrder = 0;
     int xStart = 0;

@@ -119,11 +119,16 @@ TEST (EngineConcurrency, RepreparationWhileThreadsRunTakesEffectWithTheNextReque
 
 TEST (EngineConcurrency, DestructionWhileCalculatingStopsEveryThreadFirst)
 {
+    // Heavy enough to be still calculating after the longest delay; destruction waits without
+    // a time limit, so the size of one x index does not matter here.
+    auto request = heavyRequest (48000.0);
+    request.damping = 0.03f;
+
     for (int delayMs : { 0, 5, 50, 250 })
     {
         auto engine = std::make_unique<BoxRoomIR> (BoxRoomIR::Options { 4, delayMs });
         prepareQuietly (*engine, 48000.0);
-        calculateCapturing (*engine, heavyRequest (48000.0));
+        calculateCapturing (*engine, request);
         juce::Thread::sleep (delayMs);
         EXPECT_TRUE (engine->isCalculating()) << "destroyed mid-calculation after " << delayMs << " ms";
 

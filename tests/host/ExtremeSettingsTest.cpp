@@ -9,6 +9,7 @@ struct Setting
     const char* name;
     std::vector<std::pair<const char*, float>> values;
     double sampleRate = 44100.0;
+    bool longTail = false; ///< a response of several seconds
 };
 
 const char* const models[] = { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
@@ -29,7 +30,9 @@ TEST_P (ExtremeSettings, NeverOutputNaNOrInfinity)
     instance.setPlayConfigDetails (2, 2, setting.sampleRate, blockSize);
     instance.prepareToPlay (setting.sampleRate, blockSize);
 
-    ASSERT_TRUE (waitForResponses (instance, blockSize, 300000)) << setting.name << ", " << models[model];
+    const bool loaded = setting.longTail ? waitForLongTail (instance, blockSize, setting.sampleRate, 300000)
+                                         : waitForResponses (instance, blockSize, 60000);
+    ASSERT_TRUE (loaded) << setting.name << ", " << models[model];
     const auto out = renderImpulse (instance, 1.0f, 1.0f, 96000, blockSize);
     EXPECT_TRUE (allFinite (out)) << setting.name << ", " << models[model];
     EXPECT_GT (out.getMagnitude (0, out.getNumSamples()), 0.0f);
@@ -60,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P (Heaviest, ExtremeSettings,
                           ::testing::Values (std::make_tuple (Setting { "largest room, lowest damping, 96 kHz",
                                                                         { { "Room Size X", 10.0f }, { "Room Size Y", 10.0f },
                                                                           { "Room Size Z", 10.0f }, { "Damping", 0.02f } },
-                                                                        96000.0 },
+                                                                        96000.0, true },
                                                               1)));
 #endif
 } // namespace

@@ -152,3 +152,22 @@ bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int tim
     }
     return false;
 }
+
+bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double sampleRate, int timeoutMs)
+{
+    // Neither a convolution that passes its input on nor the high-pass leaves anything a
+    // second after an impulse; only a large room's response does, and its own tail from one
+    // render into the next can only strengthen that.
+    const int second = static_cast<int> (sampleRate);
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        pumpMessages (300);
+        const auto out = renderImpulse (plugin, 1.0f, 1.0f, second, blockSize);
+        if (! allFinite (out))
+            return false;
+        if (energy (out, 0, second / 2, second) > 1e-6)
+            return true;
+    }
+    return false;
+}

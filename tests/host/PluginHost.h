@@ -38,6 +38,10 @@ juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float
     first responses computed are those of the settings under test. */
 bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int timeoutMs = 60000);
 
+/** For rooms whose response lasts for seconds: renders a second after each impulse until the
+    room's tail shows in its second half. */
+bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double sampleRate, int timeoutMs);
+
 double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end);
 
 /** First sample whose magnitude reaches a tenth of the channel's peak. */

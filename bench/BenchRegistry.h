@@ -1,0 +1,6 @@
+#pragma once
+
+// Registration is explicit, so that the benchmarks run in a fixed order with the summary last.
+void registerCalculationBenchmarks();
+void registerReferenceKernelBenchmark();
+void registerProcessBenchmark();

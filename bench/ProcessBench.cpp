@@ -1,0 +1,48 @@
+#include "BenchRegistry.h"
+#include "EngineTiming.h"
+#include "Requests.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int blockSize = 512;
+
+/** One 512-sample block of noise through both convolutions of the default room at 48 kHz. */
+void processBlock (benchmark::State& state)
+{
+    const auto request = BenchRequests::defaultRoom (1);
+    auto engine = EngineTiming::preparedEngine (request.sampleRate);
+    if (! EngineTiming::timeCalculation (*engine, request))
+    {
+        state.SkipWithError ("the engine did not finish within a minute");
+        return;
+    }
+
+    juce::AudioBuffer<float> noise (2, blockSize);
+    juce::Random random (1);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            noise.setSample (channel, i, random.nextFloat() - 0.5f);
+    juce::AudioBuffer<float> block (noise);
+
+    EngineTiming::play (*engine, std::chrono::seconds (1));
+
+    for (auto _ : state)
+    {
+        block.makeCopyOf (noise, true);
+        engine->process (block);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    // Processing time per second of audio: the inverted rate of audio seconds per second.
+    const double audioSeconds = static_cast<double> (state.iterations()) * blockSize / request.sampleRate;
+    state.counters["cpu_per_audio_second"] =
+        benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+void registerProcessBenchmark()
+{
+    benchmark::RegisterBenchmark ("Process/DefaultRoom/Block512", processBlock)->Unit (benchmark::kMicrosecond);
+}
