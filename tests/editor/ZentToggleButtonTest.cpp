@@ -97,9 +97,10 @@ TEST (ZentToggleButtonTest, HighlightAndPressFlagsChangeNothing)
 
 TEST (ZentToggleButtonTest, TextTurnsBoldWhileTheMouseIsOver)
 {
-    // isMouseOver also asks whether the live pointer, at the screen's origin here, is inside
-    // the button: the window is placed so that the button covers the origin.
-    HeadlessWindow window ({ -50, -25, 200, 100 });
+    // isMouseOver also asks whether the live pointer (at the screen's origin without a display)
+    // is inside the button: the window is placed so that the button covers it.
+    const auto pointer = juce::Desktop::getMousePosition();
+    HeadlessWindow window ({ pointer.x - 50, pointer.y - 25, 200, 100 });
     juce::ToggleButton button ("Update");
     button.setColour (juce::ToggleButton::tickColourId, juce::Colour (0xff00ffff));
     button.setToggleState (true, juce::dontSendNotification);
