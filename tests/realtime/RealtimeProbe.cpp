@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <cerrno>
 #include <cstddef>
 
 // The allocator entry points are replaced for the whole process (every library's calls land
@@ -68,7 +69,7 @@ extern "C"
     {
         countAllocation();
         *result = __libc_memalign (alignment, size);
-        return *result != nullptr ? 0 : 12;
+        return *result != nullptr ? 0 : ENOMEM;
     }
 
     void free (void* pointer)
