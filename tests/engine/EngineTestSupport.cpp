@@ -1,26 +1,12 @@
 #include "EngineTestSupport.h"
 
+#include "RoomRequest.h"
+
 #include <sstream>
 
 IrParameters defaultRequest (double sampleRate, int reverbType)
 {
-    IrParameters p;
-    p.roomSizeX = 3.0f;
-    p.roomSizeY = 4.7f;
-    p.roomSizeZ = 2.5f;
-    p.listenerX = 0.5f * p.roomSizeX;
-    p.listenerY = 0.25f * p.roomSizeY;
-    p.listenerZ = 0.7f * p.roomSizeZ;
-    p.sourceX = 0.25f * p.roomSizeX;
-    p.sourceY = 0.75f * p.roomSizeY;
-    p.sourceZ = 0.7f * p.roomSizeZ;
-    p.damping = 0.25f;
-    p.hfDamping = 0.05f;
-    p.reverbType = reverbType;
-    p.listenerOrientation = 0.0f;
-    p.stereoWidth = 0.5f;
-    p.sampleRate = sampleRate;
-    return p;
+    return roomRequest (3.0f, 4.7f, 2.5f, 0.25f, sampleRate, reverbType);
 }
 
 std::vector<std::string> splitLines (const std::string& text)
