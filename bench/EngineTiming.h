@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoxRoomIR.h"
+#include "engine/BoxRoomIR.h"
 
 #include <chrono>
 #include <memory>

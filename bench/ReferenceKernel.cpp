@@ -1,8 +1,8 @@
 #include "ReferenceKernel.h"
 
-#include "ImageSource.h"
-#include "KernelMath.h"
-#include "LatticePlan.h"
+#include "engine/ImageSource.h"
+#include "engine/KernelMath.h"
+#include "engine/LatticePlan.h"
 
 #include <algorithm>
 #include <cmath>

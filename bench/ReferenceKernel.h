@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IrParameters.h"
+#include "engine/IrParameters.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "BenchRegistry.h"
 #include "EngineTiming.h"
 #include "Figures.h"
-#include "ImageSource.h"
+#include "engine/ImageSource.h"
 #include "ReferenceKernel.h"
 #include "Requests.h"
 

@@ -13,27 +13,27 @@ const juce::Colour sliderBackground { 0xff000000 };
 
 } // namespace
 
-ReverbAudioProcessorEditor::ReverbAudioProcessorEditor (ReverbAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor),
-      audioProcessor (processor),
+ReverbAudioProcessorEditor::ReverbAudioProcessorEditor (ReverbAudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      audioProcessor (processorToEdit),
       disableUpdates ([this] { audioProcessor.updateEnabled = false; }),
       restoreUpdates ([this] { audioProcessor.updateEnabled = updateToggle.button.getToggleState(); }),
       getRoomIRLProgress ([this] { return audioProcessor.roomIRL.getProgress(); }),
       getRoomIRRProgress ([this] { return audioProcessor.roomIRR.getProgress(); }),
-      roomSizeXKnob (processor.apvts, "Room Size X", roomColour),
-      roomSizeYKnob (processor.apvts, "Room Size Y", roomColour),
-      roomSizeZKnob (processor.apvts, "Room Size Z", roomColour),
-      dampingKnob (processor.apvts, "Damping", dampingColour),
-      hfDampingKnob (processor.apvts, "HF Damping", dampingColour),
-      stereoWidthKnob (processor.apvts, "Stereo Width", dampingColour),
-      directLevelKnob (processor.apvts, "Direct Level", levelColour),
-      reflectionsLevelKnob (processor.apvts, "Reflections Level", levelColour),
-      listenerOKnob (processor.apvts, "ListenerO", listenerColour),
+      roomSizeXKnob (processorToEdit.apvts, "Room Size X", roomColour),
+      roomSizeYKnob (processorToEdit.apvts, "Room Size Y", roomColour),
+      roomSizeZKnob (processorToEdit.apvts, "Room Size Z", roomColour),
+      dampingKnob (processorToEdit.apvts, "Damping", dampingColour),
+      hfDampingKnob (processorToEdit.apvts, "HF Damping", dampingColour),
+      stereoWidthKnob (processorToEdit.apvts, "Stereo Width", dampingColour),
+      directLevelKnob (processorToEdit.apvts, "Direct Level", levelColour),
+      reflectionsLevelKnob (processorToEdit.apvts, "Reflections Level", levelColour),
+      listenerOKnob (processorToEdit.apvts, "ListenerO", listenerColour),
       listenerZLabel ("listenerZLabel", "Z"),
       sourceLZLabel ("sourceLZLabel", "Z"),
       sourceRZLabel ("sourceRZLabel", "Z"),
       typeLabel ("typeLabel", "Microphones"),
-      updateToggle (processor.apvts, "Update", updateColour),
+      updateToggle (processorToEdit.apvts, "Update", updateColour),
       progressBarL (getRoomIRLProgress),
       progressBarR (getRoomIRRProgress)
 {

@@ -2,7 +2,7 @@
 
 #include "ParameterKnob.h"
 #include "ParameterToggle.h"
-#include "ReverbAudioProcessor.h"
+#include "engine/ReverbAudioProcessor.h"
 #include "gui/HorizontalBar.h"
 #include "gui/XyPad3h.h"
 #include "gui/ZentLogo.h"
@@ -17,7 +17,7 @@
 class ReverbAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit ReverbAudioProcessorEditor (ReverbAudioProcessor& processor);
+    explicit ReverbAudioProcessorEditor (ReverbAudioProcessor& processorToEdit);
     ~ReverbAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;

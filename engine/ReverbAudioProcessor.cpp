@@ -1,7 +1,7 @@
 #include "ReverbAudioProcessor.h"
 
 #include "DiagnosticLog.h"
-#include "ReverbAudioProcessorEditor.h"
+#include "editor/ReverbAudioProcessorEditor.h"
 #include "SavedStateReader.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "ReverbAudioProcessor.h"
+#include "engine/ReverbAudioProcessor.h"
 
 // JUCE's plug-in clients create every instance of the edition they are built for through this.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

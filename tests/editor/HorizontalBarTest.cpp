@@ -4,7 +4,7 @@
 #include "MessageLoop.h"
 #include "RecordingContext.h"
 
-#include "gui/HorizontalBar.h"
+#include "editor/gui/HorizontalBar.h"
 
 #include <gtest/gtest.h>
 

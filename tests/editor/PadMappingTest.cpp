@@ -1,6 +1,6 @@
 #include "CaseName.h"
 
-#include "gui/PadMapping.h"
+#include "editor/gui/PadMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "HeadlessWindow.h"
 #include "RecordingContext.h"
 
-#include "gui/Head.h"
-#include "gui/Thumb.h"
+#include "editor/gui/Head.h"
+#include "editor/gui/Thumb.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,17 @@ protected:
 };
 
 using Markers = ::testing::Types<Gui::Head, Gui::Thumb>;
-TYPED_TEST_SUITE (MarkerTest, Markers);
+
+struct MarkerName
+{
+    template <typename Marker>
+    static std::string GetName (int)
+    {
+        return std::is_same_v<Marker, Gui::Head> ? "Head" : "Thumb";
+    }
+};
+
+TYPED_TEST_SUITE (MarkerTest, Markers, MarkerName);
 
 TYPED_TEST (MarkerTest, StartsUnrotatedUncolouredAndUnwired)
 {

@@ -2,7 +2,7 @@
 #include "LayoutMatchers.h"
 #include "TestProcessor.h"
 
-#include "ParameterKnob.h"
+#include "editor/ParameterKnob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "LayoutMatchers.h"
 #include "TestProcessor.h"
 
-#include "ParameterToggle.h"
+#include "editor/ParameterToggle.h"
 
 #include <gtest/gtest.h>
 

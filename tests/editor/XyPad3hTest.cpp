@@ -3,7 +3,7 @@
 #include "MessageLoop.h"
 #include "RecordingContext.h"
 
-#include "gui/XyPad3h.h"
+#include "editor/gui/XyPad3h.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST_P (AttachKindTest, ListsTheSliderUnderItsKindOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Kinds, AttachKindTest, ::testing::Range (0, 7));
+INSTANTIATE_TEST_SUITE_P (Kinds, AttachKindTest, ::testing::Range (0, 7), [] (const auto& kind) { return "kind" + std::to_string (kind.param); });
 
 TEST_F (XyPad3hTest, ASliderOfAnUnknownKindIsListedNowhereButTurnsTheHead)
 {

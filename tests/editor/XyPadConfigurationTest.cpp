@@ -1,8 +1,8 @@
 #include "HeadlessWindow.h"
 
-#include "gui/Head.h"
-#include "gui/Thumb.h"
-#include "gui/XyPad.h"
+#include "editor/gui/Head.h"
+#include "editor/gui/Thumb.h"
+#include "editor/gui/XyPad.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "RecordingContext.h"
 
 #include "ZentLogoData.h"
-#include "gui/ZentLogo.h"
+#include "editor/gui/ZentLogo.h"
 
 #include <gtest/gtest.h>
 

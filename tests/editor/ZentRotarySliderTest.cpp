@@ -2,7 +2,7 @@
 #include "DrawingMatchers.h"
 #include "RecordingContext.h"
 
-#include "gui/ZentLookAndFeel.h"
+#include "editor/gui/ZentLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "HeadlessWindow.h"
 #include "RecordingContext.h"
 
-#include "gui/ZentLookAndFeel.h"
+#include "editor/gui/ZentLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "ApproximatelyEqual.h"
+#include "CaseName.h"
+#include "engine/ApproximatelyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,16 @@ struct FloatCase
     float b;
     bool equal;
 };
+
+std::string caseNamePart (const FloatCase& c)
+{
+    const auto number = [] (float value) {
+        std::ostringstream text;
+        text << std::setprecision (9) << std::abs (value);
+        return (std::signbit (value) ? "minus" : "") + text.str();
+    };
+    return number (c.a) + "_vs_" + number (c.b);
+}
 
 class ApproximatelyEqualFloat : public ::testing::TestWithParam<FloatCase> {};
 
@@ -39,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P (
                        FloatCase { inf, inf, true },
                        FloatCase { inf, -inf, false },
                        FloatCase { inf, 1e38f, false },
-                       FloatCase { std::nanf (""), std::nanf (""), false }));
+                       FloatCase { std::nanf (""), std::nanf (""), false }),
+    CaseName());
 
 TEST (ApproximatelyEqualDouble, UsesDoubleTolerances)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ struct CoreCase
     int workers;
 };
 
+std::string caseNamePart (const CoreCase& c) { return std::to_string (c.cores) + "_cores"; }
+
 class EngineThreadCount : public ::testing::TestWithParam<CoreCase> {};
 
 TEST_P (EngineThreadCount, FollowsThePhysicalCores)
@@ -36,7 +39,8 @@ TEST_P (EngineThreadCount, FollowsThePhysicalCores)
 }
 
 INSTANTIATE_TEST_SUITE_P (Machines, EngineThreadCount,
-                          ::testing::Values (CoreCase { 1, 1 }, CoreCase { 2, 1 }, CoreCase { 9, 8 }, CoreCase { 16, 8 }));
+                          ::testing::Values (CoreCase { 1, 1 }, CoreCase { 2, 1 }, CoreCase { 9, 8 }, CoreCase { 16, 8 }),
+                          CaseName());
 
 TEST (EngineThreadCount, RepeatedInitialisationKeepsTheCount)
 {
@@ -54,6 +58,8 @@ struct RateCase
     int taps;
     std::vector<std::string> lines;
 };
+
+std::string caseNamePart (const RateCase& c) { return caseNames::caseNamePart (c.hostRate) + "_Hz"; }
 
 class EnginePreparation : public ::testing::TestWithParam<RateCase> {};
 
@@ -89,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P (
                      "Warning : sample rate of 192000 Hz not in possible sample rates, using HRTF at 96000 Hz.", finished } },
         RateCase { 384000.0, 44100.0f, 128,
                    { "Actual sampleRate : 384000 Hz.",
-                     "Warning : sample rate of 384000 Hz not in possible sample rates, using HRTF at 44100 Hz.", finished } }));
+                     "Warning : sample rate of 384000 Hz not in possible sample rates, using HRTF at 44100 Hz.", finished } }),
+    CaseName());
 
 TEST (EngineLifecycle, UnpreparedEngineIgnoresRequests)
 {
@@ -208,6 +215,11 @@ struct GainCase
     float reflections;
 };
 
+std::string caseNamePart (const GainCase& c)
+{
+    return "direct_" + caseNames::caseNamePart (c.direct) + "_reflections_" + caseNames::caseNamePart (c.reflections);
+}
+
 class EngineGains : public ::testing::TestWithParam<GainCase>
 {
 protected:
@@ -237,7 +249,8 @@ TEST_P (EngineGains, WeightBothPathsBeforeTheFifteenHertzHighPass)
 
 INSTANTIATE_TEST_SUITE_P (Levels, EngineGains,
                           ::testing::Values (GainCase { 1.0f, 1.0f }, GainCase { 0.0f, 1.0f }, GainCase { 1.0f, 0.0f },
-                                             GainCase { 0.5f, 0.25f }, GainCase { 3.162e-5f, 1.995f }));
+                                             GainCase { 0.5f, 0.25f }, GainCase { 3.162e-5f, 1.995f }),
+                          CaseName());
 
 TEST_F (PreparedEngine, RenderedImpulseCarriesTheDirectSoundThenTheReflections)
 {

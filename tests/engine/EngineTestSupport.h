@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BoxRoomIR.h"
-#include "IrParameters.h"
+#include "engine/BoxRoomIR.h"
+#include "engine/IrParameters.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,11 @@
+#include "CaseName.h"
 #include "EngineTestSupport.h"
-#include "ImageSource.h"
-#include "IrBoxCalculator.h"
-#include "KernelMath.h"
-#include "LatticePlan.h"
+#include "engine/ImageSource.h"
+#include "engine/IrBoxCalculator.h"
+#include "engine/KernelMath.h"
+#include "engine/LatticePlan.h"
 #include "ReferenceRenderer.h"
-#include "hrtf/Hrtf.h"
+#include "engine/hrtf/Hrtf.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P (
         GainCase { "MS cardio, ahead", 0, 2, 0, 1, 0.8f, 1.0, 1.0 },
         GainCase { "MS omni width 0, behind", 0, -2, 0, 2, 0.0f, 1.0, 1.0 },
         GainCase { "MS omni width 1, right", 2, 0, 0, 2, 1.0f, 0.0, 2.0 },
-        GainCase { "invalid model", 0, 2, 0, 7, 0.5f, 0.0, 0.0 }));
+        GainCase { "invalid model", 0, 2, 0, 7, 0.5f, 0.0, 0.0 }),
+    CaseName());
 
 TEST (ImageRenderer, HeadOrientationTurnsTheListenerTowardPlusX)
 {
@@ -339,5 +341,6 @@ INSTANTIATE_TEST_SUITE_P (
                        NearestCase { "-17.7 wraps to 340", Hrtf::azimuths[4], 72, -17.7f, true, 68 },
                        NearestCase { "overhead has one direction", Hrtf::azimuths[13], 72, 200.0f, true, 0 },
                        NearestCase { "spare slots never win", Hrtf::azimuths[0], 72, 1e8f, true, 55 },
-                       NearestCase { "no values", Hrtf::elevations, 0, 10.0f, false, 0 }));
+                       NearestCase { "no values", Hrtf::elevations, 0, 10.0f, false, 0 }),
+    CaseName());
 } // namespace

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P (
         FieldChange { "sample rate", [] (IrParameters& p) { p.sampleRate = 44100.0; }, true },
         FieldChange { "hf damping", [] (IrParameters& p) { p.hfDamping = 0.051f; }, true },
         FieldChange { "width", [] (IrParameters& p) { p.stereoWidth = 0.6f; }, true },
-        FieldChange { "nothing", [] (IrParameters&) {}, false }));
+        FieldChange { "nothing", [] (IrParameters&) {}, false }),
+    CaseName());
 
 TEST (ChangeTest, NegativeOrientationsCompareByMagnitude)
 {

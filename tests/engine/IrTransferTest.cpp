@@ -1,5 +1,5 @@
 #include "EngineTestSupport.h"
-#include "IrTransfer.h"
+#include "engine/IrTransfer.h"
 
 #include <gtest/gtest.h>
 

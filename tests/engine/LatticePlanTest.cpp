@@ -1,4 +1,4 @@
-#include "LatticePlan.h"
+#include "engine/LatticePlan.h"
 
 #include <gtest/gtest.h>
 

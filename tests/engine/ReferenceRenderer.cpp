@@ -1,9 +1,9 @@
 #include "ReferenceRenderer.h"
 
-#include "ImageSource.h"
-#include "IrBoxCalculator.h"
-#include "KernelMath.h"
-#include "hrtf/Hrtf.h"
+#include "engine/ImageSource.h"
+#include "engine/IrBoxCalculator.h"
+#include "engine/KernelMath.h"
+#include "engine/hrtf/Hrtf.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IrParameters.h"
+#include "engine/IrParameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

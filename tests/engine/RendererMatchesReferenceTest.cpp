@@ -1,5 +1,6 @@
+#include "CaseName.h"
 #include "EngineTestSupport.h"
-#include "LatticePlan.h"
+#include "engine/LatticePlan.h"
 #include "ReferenceRenderer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@ struct Scenario
     float orientation;
     float width;
 };
+
+std::string caseNamePart (const Scenario& s)
+{
+    const char* const models[] = { "XY", "MSCardio", "MSOmni", "Binaural" };
+    return std::string (models[s.reverbType]) + "_" + std::to_string (static_cast<int> (s.sampleRate)) + "_Hz_head_"
+         + caseNames::caseNamePart (s.orientation);
+}
 
 class RendererMatchesReference : public ::testing::TestWithParam<Scenario> {};
 
@@ -55,5 +63,6 @@ INSTANTIATE_TEST_SUITE_P (EveryMicrophoneModel, RendererMatchesReference,
                                              Scenario { 2, 96000.0, 279, -120.0f, 0.3f },
                                              Scenario { 3, 44100.0, 128, 0.0f, 0.5f },
                                              Scenario { 3, 48000.0, 139, 150.0f, 0.5f },
-                                             Scenario { 3, 96000.0, 279, -180.0f, 0.5f }));
+                                             Scenario { 3, 96000.0, 279, -180.0f, 0.5f }),
+                          CaseName());
 } // namespace

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +49,12 @@ const std::vector<Setting> settings {
     { "head turned to -180, source behind", { { "ListenerO", -180.0f }, { "SourceLY", 0.05f }, { "SourceRY", 0.05f } } },
 };
 
-INSTANTIATE_TEST_SUITE_P (Table, ExtremeSettings, ::testing::Combine (::testing::ValuesIn (settings), ::testing::Range (0, 4)),
-                          [] (const auto& info) {
-                              std::string name = std::string (std::get<0> (info.param).name) + "_" + models[std::get<1> (info.param)];
-                              for (auto& c : name)
-                                  if (! std::isalnum (static_cast<unsigned char> (c)))
-                                      c = '_';
-                              return name;
-                          });
+std::string caseName (const ::testing::TestParamInfo<std::tuple<Setting, int>>& info)
+{
+    return caseNames::identifier (std::string (std::get<0> (info.param).name) + " " + models[std::get<1> (info.param)]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ExtremeSettings, ::testing::Combine (::testing::ValuesIn (settings), ::testing::Range (0, 4)), caseName);
 
 #if ORVO_HEAVY_HOST_TESTS
 // The heaviest request there is: about 57 million images per source.
@@ -64,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P (Heaviest, ExtremeSettings,
                                                                         { { "Room Size X", 10.0f }, { "Room Size Y", 10.0f },
                                                                           { "Room Size Z", 10.0f }, { "Damping", 0.02f } },
                                                                         96000.0, true },
-                                                              1)));
+                                                              1)),
+                          caseName);
 #endif
 } // namespace

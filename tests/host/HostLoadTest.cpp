@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@ const char* const parameterNames[] = { "Room Size X", "Room Size Y", "Room Size 
                                        "ListenerO", "SourceLX", "SourceLY", "SourceLZ", "SourceRX", "SourceRY",
                                        "SourceRZ", "Damping", "HF Damping", "Stereo Width", "Direct Level",
                                        "Reflections Level", "Reverb type", "Update" };
-
-std::string formatName (const ::testing::TestParamInfo<PluginFormat>& info)
-{
-    return info.param == PluginFormat::vst3 ? "VST3" : "VST2";
-}
 
 class HostedPlugin : public ::testing::TestWithParam<PluginFormat> {};
 
@@ -160,13 +156,10 @@ TEST_P (PreparedPlugin, SavesAndRestoresItsState)
     EXPECT_NEAR (parameterValue (*fresh.instance, "Damping"), 0.5f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (PluginFormat::vst3, PluginFormat::vst2), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (PluginFormat::vst3, PluginFormat::vst2), CaseName());
 
 INSTANTIATE_TEST_SUITE_P (FormatsAndRates, PreparedPlugin,
                           ::testing::Combine (::testing::Values (PluginFormat::vst3, PluginFormat::vst2),
                                               ::testing::Values (44100.0, 48000.0)),
-                          [] (const auto& info) {
-                              return std::string (std::get<0> (info.param) == PluginFormat::vst3 ? "VST3_" : "VST2_")
-                                   + std::to_string (static_cast<int> (std::get<1> (info.param)));
-                          });
+                          CaseName());
 } // namespace

@@ -3,12 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <string>
 
 enum class PluginFormat
 {
     vst3,
     vst2
 };
+
+inline std::string caseNamePart (PluginFormat format) { return format == PluginFormat::vst3 ? "VST3" : "VST2"; }
 
 struct LoadedPlugin
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hrtf/Hrtf.h"
+#include "engine/hrtf/Hrtf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P (
                        LayoutCase { "stereo to quad", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::quadraphonic(), false },
                        LayoutCase { "5.1 to stereo", juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::stereo(), false },
                        LayoutCase { "disabled input", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false },
-                       LayoutCase { "disabled output", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), false }));
+                       LayoutCase { "disabled output", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), false }),
+    CaseName());
 
 TEST (Processor, DeclaresItsBusesAndFixedAnswers)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReverbAudioProcessor.h"
+#include "engine/ReverbAudioProcessor.h"
 
 #include <functional>
 #include <string>

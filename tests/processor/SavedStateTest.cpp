@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P (
         CraftedCase { "nesting ten thousand levels deep", [] (Crafted& c) {
                           for (int i = 0; i < 10000; ++i)
                               c.string ("PARAM").count (0).count (1);
-                      } }));
+                      } }),
+    CaseName());
 
 TEST (SavedState, RandomAndTruncatedBytesNeverCrash)
 {

@@ -1,5 +1,5 @@
 #include "RealtimeProbe.h"
-#include "ReverbAudioProcessor.h"
+#include "engine/ReverbAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IrParameters.h"
+#include "engine/IrParameters.h"
 
 /** A request for a room of the given size, with the listener and the left source where the
     plug-in puts them by default (fractions of the room), as tests and benchmarks use it. */

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "EditorInspector.h"
 #include "HeadlessWindow.h"
 #include "MessageLoop.h"
@@ -42,6 +43,8 @@ struct Press
     std::function<juce::Component& (const EditorInspector&)> target;
 };
 
+std::string caseNamePart (const Press& press) { return press.what; }
+
 class DragGating : public OpenEditor, public ::testing::WithParamInterface<std::tuple<Press, bool>> {};
 
 TEST_P (DragGating, PressClearsTheFlagAndReleaseRestoresTheToggle)
@@ -73,7 +76,8 @@ std::vector<Press> everyDraggable()
     return presses;
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryControl, DragGating, ::testing::Combine (::testing::ValuesIn (everyDraggable()), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P (EveryControl, DragGating, ::testing::Combine (::testing::ValuesIn (everyDraggable()), ::testing::Bool()),
+                          CaseName());
 
 TEST_F (OpenEditor, UpdateToggleSetsTheFlagDirectly)
 {

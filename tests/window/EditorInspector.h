@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReverbAudioProcessorEditor.h"
+#include "editor/ReverbAudioProcessorEditor.h"
 
 /** The tests' view into the window's controls. */
 struct EditorInspector

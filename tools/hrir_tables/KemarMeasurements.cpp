@@ -1,6 +1,6 @@
 #include "KemarMeasurements.h"
 
-#include "hrtf/HrtfLayout.h"
+#include "engine/hrtf/HrtfLayout.h"
 
 #include <mysofa.h>
 

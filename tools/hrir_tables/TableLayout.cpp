@@ -1,6 +1,6 @@
 #include "TableLayout.h"
 
-#include "hrtf/HrtfLayout.h"
+#include "engine/hrtf/HrtfLayout.h"
 
 #include <algorithm>
 #include <cmath>

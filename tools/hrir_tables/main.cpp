@@ -6,7 +6,7 @@
 #include "SincResampler.h"
 #include "TableLayout.h"
 
-#include "hrtf/HrtfLayout.h"
+#include "engine/hrtf/HrtfLayout.h"
 
 #include <cstdio>
 #include <exception>
