@@ -17,6 +17,8 @@ class BoxRoomIR
 {
 public:
     static constexpr int maxWorkers = 8;
+    static constexpr int numChannels = 2;
+    using Request = IrParameters;
 
     /** What tests may pin down; by default the machine's core count and random seeds are used. */
     struct Options

@@ -19,7 +19,7 @@ TEST (TimerRequests, BeforePreparationATickWritesItsLinesButNothingIsComputed)
 {
     ReverbAudioProcessor processor;
     EXPECT_EQ (captureLines ([&] { processor.timerCallback(); }), tickWithoutEngineLines);
-    EXPECT_EQ (processor.makeRequest ("SourceLX", "SourceLY", "SourceLZ").sampleRate, 0.0);
+    EXPECT_EQ (processor.makeRequest (0).sampleRate, 0.0);
     EXPECT_FALSE (processor.roomIRL.isCalculating());
     EXPECT_EQ (processor.roomIRL.getProgress(), 0.0f);
 }
@@ -54,7 +54,7 @@ TEST (TimerRequests, WithUpdatesDisabledATickDoesNothing)
     processor.updateEnabled = false;
     EXPECT_TRUE (captureLines ([&] { processor.timerCallback(); }).empty());
     EXPECT_FALSE (processor.roomIRL.isCalculating());
-    EXPECT_TRUE (processor.roomIRL.setParameters (processor.makeRequest ("SourceLX", "SourceLY", "SourceLZ")))
+    EXPECT_TRUE (processor.roomIRL.setParameters (processor.makeRequest (0)))
         << "no request reached the engine";
 }
 
@@ -71,8 +71,8 @@ TEST (TimerRequests, RequestsCarryPositionsTimesRoomSize)
     setParameter (processor, "Reverb type", 3.0f);
     setParameter (processor, "ListenerO", -120.0f);
 
-    const auto left = processor.makeRequest ("SourceLX", "SourceLY", "SourceLZ");
-    const auto right = processor.makeRequest ("SourceRX", "SourceRY", "SourceRZ");
+    const auto left = processor.makeRequest (0);
+    const auto right = processor.makeRequest (1);
     EXPECT_FLOAT_EQ (left.listenerX, 1.5f);
     EXPECT_FLOAT_EQ (left.listenerY, 0.25f * 8.0f);
     EXPECT_FLOAT_EQ (left.sourceX, 0.25f * 3.0f);
@@ -88,7 +88,7 @@ TEST (TimerRequests, RequestsCarryPositionsTimesRoomSize)
     EXPECT_EQ (left.sampleRate, 44100.0);
 
     setParameter (processor, "Reverb type", 1.0f);
-    EXPECT_EQ (processor.makeRequest ("SourceLX", "SourceLY", "SourceLZ").reverbType, 1);
+    EXPECT_EQ (processor.makeRequest (0).reverbType, 1);
 }
 
 TEST (TimerRequests, AStateWithUpdateOffLoadedWithoutAnEditorKeepsRequestsFlowing)
@@ -128,7 +128,7 @@ TEST (TimerRequests, PreparationAndTicksFromTwoThreadsNeverOverlap)
     host.join();
     testing::internal::GetCapturedStdout();
 
-    const auto request = processor.makeRequest ("SourceLX", "SourceLY", "SourceLZ");
+    const auto request = processor.makeRequest (0);
     EXPECT_TRUE (request.sampleRate == 44100.0 || request.sampleRate == 48000.0);
     EXPECT_EQ (processor.processSpec.numChannels, 2u);
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "EngineSet.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <mutex>
+
+/** The plug-in instance of an edition. Input channel s feeds engine s: with one source the
+    block is rendered in place, with two the right input runs through a copy and is added to
+    the left source's rendering. Every 200 ms, while updates are enabled, the timer turns the
+    parameters into one impulse-response request per engine.
+
+    `Edition` describes what sets an edition apart: its engine type, number of sources, buses,
+    parameter layout, request, name, window and diagnostic lines. */
+template <class Edition>
+class EditionProcessor : public juce::AudioProcessor,
+                         public juce::Timer,
+                         public EngineSet<typename Edition::Engine, Edition::numSources>
+{
+public:
+    using Engine = typename Edition::Engine;
+    using Request = typename Engine::Request;
+    static constexpr int numSources = Edition::numSources;
+
+    EditionProcessor();
+    ~EditionProcessor() override;
+
+    void timerCallback() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Hands engine `source` the request for its source. */
+    void setIrLoader (int source);
+
+    /** The request for engine `source` from the parameters' current values. */
+    Request makeRequest (int source) const;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    bool updateEnabled = true;
+    juce::dsp::ProcessSpec processSpec {};
+    juce::AudioBuffer<float> rightInput; ///< the second source's copy of the block; unused with one source
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
+    void renderChunk (juce::AudioBuffer<float>& chunk);
+
+    // A host may prepare on another thread than the message thread, where the timer ticks.
+    std::mutex preparationLock;
+    std::atomic<float>* directLevel = nullptr;
+    std::atomic<float>* reflectionsLevel = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditionProcessor)
+};

@@ -1,0 +1,28 @@
+#include "Stereo3dEdition.h"
+
+#include "EditionProcessorImpl.h"
+#include "ParameterRows.h"
+#include "RequestReader.h"
+#include "editor/ReverbAudioProcessorEditor.h"
+
+juce::AudioProcessorValueTreeState::ParameterLayout Stereo3dEdition::createParameterLayout()
+{
+    using namespace ParameterRows;
+    return makeLayout ({ roomSizeX, roomSizeY, roomSizeZ, listenerX, listenerY, listenerZ, listenerO, sourceLX, sourceLY,
+                         sourceLZ, sourceRX, sourceRY, sourceRZ, damping, hfDamping, stereoWidth, directLevel, reflectionsLevel,
+                         reverbType, update });
+}
+
+IrParameters Stereo3dEdition::makeRequest (const juce::AudioProcessorValueTreeState& parameters, int source, double sampleRate)
+{
+    static constexpr RequestReader::SourceIds sources[] = { { "SourceLX", "SourceLY", "SourceLZ" },
+                                                            { "SourceRX", "SourceRY", "SourceRZ" } };
+    return RequestReader::makeRequest3D (parameters, sources[source], sampleRate);
+}
+
+juce::AudioProcessorEditor* Stereo3dEdition::createEditor (EditionProcessor<Stereo3dEdition>& processor)
+{
+    return new ReverbAudioProcessorEditor (processor);
+}
+
+template class EditionProcessor<Stereo3dEdition>;
