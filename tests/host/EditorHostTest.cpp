@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,19 @@ bool saveScreenshot (const juce::Component& component, const juce::File& file)
     return import.getExitCode() == 0 && file.existsAsFile();
 }
 
-TEST (HostedEditor, OpensResizesAndClosesRepeatedly)
+class HostedEditor : public ::testing::TestWithParam<HostedEdition> {};
+
+TEST_P (HostedEditor, OpensResizesAndClosesRepeatedly)
 {
+    const auto& edition = GetParam();
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display: run through tools/with-display.sh";
 
-    auto plugin = loadPlugin (PluginFormat::vst3, 48000.0, 512);
+    auto plugin = loadPlugin (edition, PluginFormat::vst3, 48000.0, 512);
     ASSERT_NE (plugin.instance, nullptr);
     auto& instance = *plugin.instance;
     ASSERT_TRUE (instance.hasEditor());
-    instance.setPlayConfigDetails (2, 2, 48000.0, 512);
-    instance.prepareToPlay (48000.0, 512);
+    prepare (plugin, 48000.0, 512);
 
     for (int round = 0; round < 4; ++round)
     {
@@ -50,7 +53,7 @@ TEST (HostedEditor, OpensResizesAndClosesRepeatedly)
         window->setVisible (true);
         pumpMessages (400);
 
-        EXPECT_EQ (editor->getWidth(), 650) << "round " << round;
+        EXPECT_EQ (editor->getWidth(), edition.windowWidth) << "round " << round;
         EXPECT_EQ (editor->getHeight(), 480) << "round " << round;
 
         editor->setSize (820, 560);
@@ -58,20 +61,20 @@ TEST (HostedEditor, OpensResizesAndClosesRepeatedly)
         EXPECT_EQ (editor->getWidth(), 820);
         EXPECT_EQ (editor->getHeight(), 560);
 
-        editor->setSize (650, 480);
+        editor->setSize (edition.windowWidth, 480);
         pumpMessages (600);
-        EXPECT_EQ (editor->getWidth(), 650);
+        EXPECT_EQ (editor->getWidth(), edition.windowWidth);
 
         if (round == 3)
         {
             renderImpulse (instance, 0.0f, 0.0f, 48000, 512); // lets the progress bars finish
             pumpMessages (1500);
-            const auto file = artifactsFolder().getChildFile ("editor-3d-stereo.png");
+            const auto file = artifactsFolder().getChildFile (edition.screenshot);
             artifactsFolder().createDirectory();
             ASSERT_TRUE (saveScreenshot (*editor, file));
             const auto image = juce::ImageFileFormat::loadFrom (file);
             ASSERT_TRUE (image.isValid());
-            EXPECT_EQ (image.getWidth(), 650);
+            EXPECT_EQ (image.getWidth(), edition.windowWidth);
             EXPECT_EQ (image.getHeight(), 480);
             // The plug-in drew its own window: the pad's black and the background's blue.
             EXPECT_NE (image.getPixelAt (100, 300).getBrightness(), image.getPixelAt (5, 5).getBrightness());
@@ -86,4 +89,6 @@ TEST (HostedEditor, OpensResizesAndClosesRepeatedly)
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
     instance.releaseResources();
 }
+
+INSTANTIATE_TEST_SUITE_P (Editions, HostedEditor, ::testing::ValuesIn (hostedEditions()), CaseName());
 } // namespace

@@ -8,62 +8,106 @@ namespace
 struct Setting
 {
     const char* name;
-    std::vector<std::pair<const char*, float>> values;
+    /** The values to set in an edition; a setting that needs what the edition lacks gives none. */
+    std::function<std::vector<std::pair<juce::String, float>> (const HostedEdition&)> values;
     double sampleRate = 44100.0;
     bool longTail = false; ///< a response of several seconds
 };
 
-const char* const models[] = { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
+/** One edition, one setting and one microphone model (-1: the edition has none). */
+using Case = std::tuple<HostedEdition, Setting, int>;
 
-class ExtremeSettings : public ::testing::TestWithParam<std::tuple<Setting, int>> {};
-
-TEST_P (ExtremeSettings, NeverOutputNaNOrInfinity)
+std::vector<std::pair<juce::String, float>> listenerOnTheFirstSource (const HostedEdition& edition)
 {
-    const auto& [setting, model] = GetParam();
-    constexpr int blockSize = 512;
-    auto plugin = loadPlugin (PluginFormat::vst3, setting.sampleRate, blockSize);
-    ASSERT_NE (plugin.instance, nullptr);
-    auto& instance = *plugin.instance;
-    setParameter (instance, "Reverb type", static_cast<float> (model));
-    for (const auto& [name, value] : setting.values)
-        setParameter (instance, name, value);
+    std::vector<std::pair<juce::String, float>> values { { "Room Size X", 1.0f }, { "Room Size Y", 1.0f }, { "Room Size Z", 1.0f } };
+    const auto& source = edition.sources.front();
+    values.push_back ({ source.x, 0.25f });
+    values.push_back ({ source.y, 0.75f });
+    values.push_back ({ "ListenerX", 0.25f });
+    values.push_back ({ "ListenerY", 0.75f });
+    if (source.z != nullptr)
+    {
+        values.push_back ({ source.z, 0.7f });
+        values.push_back ({ "ListenerZ", 0.7f });
+    }
+    return values;
+}
 
-    instance.setPlayConfigDetails (2, 2, setting.sampleRate, blockSize);
-    instance.prepareToPlay (setting.sampleRate, blockSize);
-
-    const bool loaded = setting.longTail ? waitForLongTail (instance, blockSize, setting.sampleRate, 300000)
-                                         : waitForResponses (instance, blockSize, 60000);
-    ASSERT_TRUE (loaded) << setting.name << ", " << models[model];
-    const auto out = renderImpulse (instance, 1.0f, 1.0f, 96000, blockSize);
-    EXPECT_TRUE (allFinite (out)) << setting.name << ", " << models[model];
-    EXPECT_GT (out.getMagnitude (0, out.getNumSamples()), 0.0f);
-    instance.releaseResources();
+std::vector<std::pair<juce::String, float>> sourcesBehindATurnedHead (const HostedEdition& edition)
+{
+    std::vector<std::pair<juce::String, float>> values { { "ListenerO", -180.0f } };
+    for (const auto& source : edition.sources)
+        values.push_back ({ source.y, 0.05f });
+    return values;
 }
 
 const std::vector<Setting> settings {
-    { "smallest room, listener on the source",
-      { { "Room Size X", 1.0f }, { "Room Size Y", 1.0f }, { "Room Size Z", 1.0f }, { "ListenerX", 0.25f }, { "ListenerY", 0.75f },
-        { "ListenerZ", 0.7f } } },
-    { "highest damping", { { "Damping", 0.99f } } },
-    { "highest HF damping", { { "HF Damping", 0.3f } } },
-    { "head turned to -180, source behind", { { "ListenerO", -180.0f }, { "SourceLY", 0.05f }, { "SourceRY", 0.05f } } },
+    { "smallest room, listener on the source", listenerOnTheFirstSource },
+    { "highest damping", [] (const HostedEdition&) { return std::vector<std::pair<juce::String, float>> { { "Damping", 0.99f } }; } },
+    { "highest HF damping", [] (const HostedEdition&) { return std::vector<std::pair<juce::String, float>> { { "HF Damping", 0.3f } }; } },
+    { "head turned to -180, source behind", sourcesBehindATurnedHead },
 };
 
-std::string caseName (const ::testing::TestParamInfo<std::tuple<Setting, int>>& info)
+class ExtremeSettings : public ::testing::TestWithParam<Case> {};
+
+TEST_P (ExtremeSettings, NeverOutputNaNOrInfinity)
 {
-    return caseNames::identifier (std::string (std::get<0> (info.param).name) + " " + models[std::get<1> (info.param)]);
+    const auto& [edition, setting, model] = GetParam();
+    constexpr int blockSize = 512;
+    auto plugin = loadPlugin (edition, PluginFormat::vst3, setting.sampleRate, blockSize);
+    ASSERT_NE (plugin.instance, nullptr);
+    if (model >= 0)
+        setParameter (plugin, "Reverb type", static_cast<float> (model));
+    for (const auto& [name, value] : setting.values (edition))
+        setParameter (plugin, name, value);
+
+    prepare (plugin, setting.sampleRate, blockSize);
+
+    const bool loaded = setting.longTail ? waitForLongTail (*plugin.instance, blockSize, setting.sampleRate, 300000)
+                                         : waitForResponses (*plugin.instance, blockSize, 60000);
+    ASSERT_TRUE (loaded);
+    const auto out = renderImpulse (*plugin.instance, 1.0f, 1.0f, 96000, blockSize);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (out.getMagnitude (0, out.getNumSamples()), 0.0f);
+    plugin.instance->releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, ExtremeSettings, ::testing::Combine (::testing::ValuesIn (settings), ::testing::Range (0, 4)), caseName);
+/** Every edition with every setting, in each of its microphone models. */
+std::vector<Case> cases (const std::vector<Setting>& table)
+{
+    std::vector<Case> all;
+    for (const auto& edition : hostedEditions())
+        for (const auto& setting : table)
+        {
+            if (edition.microphoneModels.empty())
+                all.emplace_back (edition, setting, -1);
+            for (int model = 0; model < static_cast<int> (edition.microphoneModels.size()); ++model)
+                all.emplace_back (edition, setting, model);
+        }
+    return all;
+}
+
+std::string caseName (const ::testing::TestParamInfo<Case>& info)
+{
+    const auto& [edition, setting, model] = info.param;
+    return caseNames::identifier (std::string (edition.name) + " " + setting.name + " "
+                                  + (model >= 0 ? edition.microphoneModels[static_cast<size_t> (model)] : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ExtremeSettings, ::testing::ValuesIn (cases (settings)), caseName);
 
 #if ORVO_HEAVY_HOST_TESTS
 // The heaviest request there is: about 57 million images per source.
 INSTANTIATE_TEST_SUITE_P (Heaviest, ExtremeSettings,
-                          ::testing::Values (std::make_tuple (Setting { "largest room, lowest damping, 96 kHz",
-                                                                        { { "Room Size X", 10.0f }, { "Room Size Y", 10.0f },
-                                                                          { "Room Size Z", 10.0f }, { "Damping", 0.02f } },
-                                                                        96000.0, true },
-                                                              1)),
+                          ::testing::Values (Case { hostedEdition ("Orvo3D_stereoin"),
+                                                    Setting { "largest room, lowest damping, 96 kHz",
+                                                              [] (const HostedEdition&) {
+                                                                  return std::vector<std::pair<juce::String, float>> {
+                                                                      { "Room Size X", 10.0f }, { "Room Size Y", 10.0f },
+                                                                      { "Room Size Z", 10.0f }, { "Damping", 0.02f } };
+                                                              },
+                                                              96000.0, true },
+                                                    1 }),
                           caseName);
 #endif
 } // namespace

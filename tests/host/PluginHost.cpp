@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-LoadedPlugin loadPlugin (PluginFormat format, double sampleRate, int blockSize)
+LoadedPlugin loadPlugin (const HostedEdition& edition, PluginFormat format, double sampleRate, int blockSize)
 {
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
     juce::String path;
@@ -10,12 +10,12 @@ LoadedPlugin loadPlugin (PluginFormat format, double sampleRate, int blockSize)
     {
         pluginFormat = std::make_unique<juce::VST3PluginFormat>();
         // The library sits in Contents/x86_64-linux of the bundle, which is what hosts open.
-        path = juce::File (ORVO_VST3_LIBRARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+        path = juce::File (edition.vst3Library()).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
     }
     else
     {
         pluginFormat = std::make_unique<juce::VSTPluginFormat>();
-        path = ORVO_VST2_LIBRARY;
+        path = edition.vst2Library();
     }
 
     juce::OwnedArray<juce::PluginDescription> found;
@@ -29,7 +29,13 @@ LoadedPlugin loadPlugin (PluginFormat format, double sampleRate, int blockSize)
     juce::String error;
     auto instance = pluginFormat->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
     EXPECT_NE (instance, nullptr) << error;
-    return { *found[0], std::move (instance) };
+    return { &edition, *found[0], std::move (instance) };
+}
+
+void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize)
+{
+    plugin.instance->setPlayConfigDetails (plugin.edition->inputs.size(), plugin.edition->outputs.size(), sampleRate, blockSize);
+    plugin.instance->prepareToPlay (sampleRate, blockSize);
 }
 
 void pumpMessages (int milliseconds)
@@ -46,60 +52,40 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
-namespace
-{
-/** The plug-in's ranges, as a host learns them from its documentation: a VST2 host can only
-    send values between 0 and 1. */
-juce::NormalisableRange<float> rangeOf (const juce::String& name)
-{
-    if (name.startsWith ("Room Size"))
-        return { 1.0f, 10.0f, 0.01f };
-    if (name == "ListenerO")
-        return { -180.0f, 180.0f, 1.0f };
-    if (name == "Damping")
-        return { 0.02f, 0.99f, 0.001f, 0.3f };
-    if (name == "HF Damping")
-        return { 0.01f, 0.3f, 0.001f, 0.3f };
-    if (name.endsWith ("Level"))
-        return { -90.0f, 6.0f, 0.1f };
-    if (name == "Reverb type")
-        return { 0.0f, 3.0f, 1.0f };
-    if (name == "Stereo Width" || name == "Update")
-        return { 0.0f, 1.0f };
-    return { 0.01f, 0.99f, 0.01f }; // listener and source positions
-}
-} // namespace
 
-void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float value)
+void setParameter (LoadedPlugin& plugin, const juce::String& name, float value)
 {
-    if (auto* p = findParameter (plugin, name))
-        p->setValueNotifyingHost (rangeOf (name).convertTo0to1 (value));
+    if (auto* p = findParameter (*plugin.instance, name))
+        p->setValueNotifyingHost (plugin.edition->rangeOf (name).convertTo0to1 (value));
 }
 
-float parameterValue (juce::AudioPluginInstance& plugin, const juce::String& name)
+float parameterValue (LoadedPlugin& plugin, const juce::String& name)
 {
-    auto* p = findParameter (plugin, name);
-    return p != nullptr ? rangeOf (name).convertFrom0to1 (p->getValue()) : 0.0f;
+    auto* p = findParameter (*plugin.instance, name);
+    return p != nullptr ? plugin.edition->rangeOf (name).convertFrom0to1 (p->getValue()) : 0.0f;
 }
 
 juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize)
 {
-    juce::AudioBuffer<float> out (2, length);
-    juce::AudioBuffer<float> block (2, blockSize);
+    const int inputs = plugin.getTotalNumInputChannels();
+    const int outputs = plugin.getTotalNumOutputChannels();
+    juce::AudioBuffer<float> out (outputs, length);
+    juce::AudioBuffer<float> block (std::max (inputs, outputs), blockSize);
     juce::MidiBuffer midi;
 
     for (int start = 0; start < length; start += blockSize)
     {
         const int n = std::min (blockSize, length - start);
-        block.setSize (2, n, false, false, true);
+        block.setSize (block.getNumChannels(), n, false, false, true);
         block.clear();
         if (start == 0)
         {
             block.setSample (0, 0, left);
-            block.setSample (1, 0, right);
+            if (inputs > 1)
+                block.setSample (1, 0, right);
         }
         plugin.processBlock (block, midi);
-        for (int channel = 0; channel < 2; ++channel)
+        for (int channel = 0; channel < outputs; ++channel)
             out.copyFrom (channel, start, block, channel, 0, n);
     }
     return out;
@@ -137,9 +123,12 @@ bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int tim
     // its first sample; every computed response starts at least ten samples late. A switch
     // still cross-fading also shows at the first sample.
     const auto loaded = [] (const juce::AudioBuffer<float>& out) {
-        const float peak = out.getMagnitude (0, out.getNumSamples());
-        return allFinite (out) && peak > 0.0f && std::abs (out.getSample (0, 0)) < 0.01f * peak
-            && std::abs (out.getSample (1, 0)) < 0.01f * out.getMagnitude (1, 0, out.getNumSamples());
+        if (! allFinite (out) || out.getMagnitude (0, 0, out.getNumSamples()) <= 0.0f)
+            return false;
+        for (int channel = 0; channel < out.getNumChannels(); ++channel)
+            if (std::abs (out.getSample (channel, 0)) > 0.01f * out.getMagnitude (channel, 0, out.getNumSamples()))
+                return false;
+        return true;
     };
 
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostedEditions.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -15,12 +17,16 @@ inline std::string caseNamePart (PluginFormat format) { return format == PluginF
 
 struct LoadedPlugin
 {
+    const HostedEdition* edition = nullptr;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 
-/** Scans the built deliverable of a format and instantiates it, as a DAW would. */
-LoadedPlugin loadPlugin (PluginFormat format, double sampleRate, int blockSize);
+/** Scans an edition's built deliverable of a format and instantiates it, as a DAW would. */
+LoadedPlugin loadPlugin (const HostedEdition& edition, PluginFormat format, double sampleRate, int blockSize);
+
+/** Gives the instance its edition's buses, then prepares it. */
+void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize);
 
 /** Runs the host's message loop for a while. */
 void pumpMessages (int milliseconds);
@@ -28,12 +34,13 @@ void pumpMessages (int milliseconds);
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
 
 /** Sets a parameter from a value in its own units. */
-void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float value);
+void setParameter (LoadedPlugin& plugin, const juce::String& name, float value);
 
 /** A parameter's value in its own units. */
-float parameterValue (juce::AudioPluginInstance& plugin, const juce::String& name);
+float parameterValue (LoadedPlugin& plugin, const juce::String& name);
 
-/** Renders an impulse on the chosen inputs followed by silence; `length` samples. */
+/** Renders an impulse on the chosen inputs (the second is ignored with a mono input) followed
+    by silence; `length` samples of every output channel. */
 juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize);
 
 /** Pumps messages and renders until the output of an impulse comes from computed responses

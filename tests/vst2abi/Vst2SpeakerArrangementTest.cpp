@@ -1,13 +1,48 @@
+#include "CaseName.h"
+#include "EditionLibraries.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <cstring>
+#include <vector>
+
 namespace
 {
 // Hosts lay the arrangement out with eight speakers inline; so must the plug-in's build.
 static_assert (sizeof (VstSpeakerArrangement) >= 8 + 8 * sizeof (VstSpeakerProperties));
+
+struct Arrangement
+{
+    int type;
+    std::vector<int> speakers;
+};
+
+/** What the plain VST2 interface must answer for one edition. */
+struct Vst2Edition
+{
+    const char* name;
+    const char* pluginName;
+    const char* code;
+    Arrangement inputs;
+    Arrangement outputs;
+};
+
+const Arrangement stereo { kSpeakerArrStereo, { kSpeakerL, kSpeakerR } };
+
+const Vst2Edition editions[] = {
+    { "Orvo3D_stereoin", "Orvo3D stereo in", "OV32", stereo, stereo },
+};
+
+const char* libraryOf (const char* edition)
+{
+    for (const auto& library : editionLibraries)
+        if (std::strcmp (library.name, edition) == 0)
+            return library.vst2;
+    return "";
+}
 
 t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 {
@@ -16,19 +51,31 @@ t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 
 using EntryPoint = AEffect* (*) (audioMasterCallback);
 
-TEST (Vst2Interface, AnswersWithItsStereoSpeakerArrangements)
+void expectArrangement (const VstSpeakerArrangement& actual, const Arrangement& expected, const char* what)
 {
-    void* library = dlopen (ORVO_VST2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_EQ (actual.type, expected.type) << what;
+    ASSERT_EQ (actual.numChannels, static_cast<int> (expected.speakers.size())) << what;
+    for (size_t i = 0; i < expected.speakers.size(); ++i)
+        EXPECT_EQ (actual.speakers[i].type, expected.speakers[i]) << what << " speaker " << i;
+}
+
+class Vst2Interface : public ::testing::TestWithParam<Vst2Edition> {};
+
+TEST_P (Vst2Interface, AnswersWithItsIdentityAndSpeakerArrangements)
+{
+    const auto& edition = GetParam();
+    void* library = dlopen (libraryOf (edition.name), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE (library, nullptr) << dlerror();
     auto entry = reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain"));
     ASSERT_NE (entry, nullptr);
 
     AEffect* effect = entry (hostCallback);
     ASSERT_NE (effect, nullptr);
-    EXPECT_EQ (effect->uniqueID, ('O' << 24) | ('V' << 16) | ('3' << 8) | '2');
+    const auto* code = edition.code;
+    EXPECT_EQ (effect->uniqueID, (code[0] << 24) | (code[1] << 16) | (code[2] << 8) | code[3]);
     EXPECT_EQ (effect->version, 5);
-    EXPECT_EQ (effect->numInputs, 2);
-    EXPECT_EQ (effect->numOutputs, 2);
+    EXPECT_EQ (effect->numInputs, static_cast<int> (edition.inputs.speakers.size()));
+    EXPECT_EQ (effect->numOutputs, static_cast<int> (edition.outputs.speakers.size()));
     EXPECT_EQ (effect->dispatcher (effect, effGetPlugCategory, 0, 0, nullptr, 0), kPlugCategEffect);
 
     effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0);
@@ -38,17 +85,12 @@ TEST (Vst2Interface, AnswersWithItsStereoSpeakerArrangements)
     EXPECT_EQ (effect->dispatcher (effect, effGetSpeakerArrangement, 0, reinterpret_cast<t_fstPtrInt> (&inputs), &outputs, 0), 1);
     ASSERT_NE (inputs, nullptr);
     ASSERT_NE (outputs, nullptr);
-    for (auto* arrangement : { inputs, outputs })
-    {
-        EXPECT_EQ (arrangement->type, kSpeakerArrStereo);
-        ASSERT_EQ (arrangement->numChannels, 2);
-        EXPECT_EQ (arrangement->speakers[0].type, kSpeakerL);
-        EXPECT_EQ (arrangement->speakers[1].type, kSpeakerR);
-    }
+    expectArrangement (*inputs, edition.inputs, "inputs");
+    expectArrangement (*outputs, edition.outputs, "outputs");
 
     char name[256] {};
     effect->dispatcher (effect, effGetEffectName, 0, 0, name, 0);
-    EXPECT_STREQ (name, "Orvo3D stereo in");
+    EXPECT_STREQ (name, edition.pluginName);
     char vendor[256] {};
     effect->dispatcher (effect, effGetVendorString, 0, 0, vendor, 0);
     EXPECT_STREQ (vendor, "Zentravo");
@@ -56,4 +98,6 @@ TEST (Vst2Interface, AnswersWithItsStereoSpeakerArrangements)
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0);
     dlclose (library);
 }
+
+INSTANTIATE_TEST_SUITE_P (Editions, Vst2Interface, ::testing::ValuesIn (editions), CaseName());
 } // namespace
