@@ -1,41 +1,52 @@
+#include "EditionTypes.h"
 #include "RealtimeProbe.h"
-#include "engine/ReverbAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-void processNoise (ReverbAudioProcessor& processor, juce::AudioBuffer<float>& block, int blocks)
+void processNoise (juce::AudioProcessor& processor, juce::AudioBuffer<float>& block, int blocks)
 {
     juce::MidiBuffer midi;
     juce::Random random (1);
     for (int b = 0; b < blocks; ++b)
     {
-        for (int channel = 0; channel < 2; ++channel)
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
             for (int i = 0; i < block.getNumSamples(); ++i)
                 block.setSample (channel, i, random.nextFloat() - 0.5f);
         processor.processBlock (block, midi);
     }
 }
 
-TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
+template <class Edition>
+class Realtime : public ::testing::Test {};
+
+TYPED_TEST_SUITE (Realtime, EditionTypes, EditionName);
+
+TYPED_TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    ReverbAudioProcessor processor;
+    EditionProcessor<TypeParam> processor;
+    constexpr int channels = EditionProcessor<TypeParam>::Engine::numChannels;
 
     testing::internal::CaptureStdout();
     processor.prepareToPlay (48000.0, 512);
     processor.timerCallback();
     const bool loaded = [&] {
         for (int i = 0; i < 3000; ++i, juce::Thread::sleep (10))
-            if (processor.roomIRL.getProgress() >= 1.0f && processor.roomIRR.getProgress() >= 1.0f)
+        {
+            bool all = true;
+            for (int source = 0; source < EditionProcessor<TypeParam>::numSources; ++source)
+                all = all && processor.engine (source).getProgress() >= 1.0f;
+            if (all)
                 return true;
+        }
         return false;
     }();
     // Blocks of the prepared size, smaller ones, and one that the host should not have sent.
-    juce::AudioBuffer<float> block (2, 512);
-    juce::AudioBuffer<float> shortBlock (2, 100);
-    juce::AudioBuffer<float> longBlock (2, 1500);
+    juce::AudioBuffer<float> block (channels, 512);
+    juce::AudioBuffer<float> shortBlock (channels, 100);
+    juce::AudioBuffer<float> longBlock (channels, 1500);
     longBlock.clear();
     juce::MidiBuffer midi;
 
@@ -57,7 +68,10 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.frees, 0);
     EXPECT_EQ (counts.locks, 0);
+}
 
+TEST (RealtimeProbe, SeesLocksAndAllocations)
+{
     // The probe sees what it should: a lock and an allocation outside processBlock.
     RealtimeProbe probe;
     std::mutex mutex;
