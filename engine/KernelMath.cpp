@@ -16,16 +16,19 @@ namespace
 {
 using Vec8 = float __attribute__ ((vector_size (32)));
 
-Vec8 load8 (const float* source) noexcept
+// By reference: passing eight-float vectors by value would tie the baseline build to an ABI
+// that only AVX builds have.
+void load8 (Vec8& v, const float* source) noexcept
 {
-    Vec8 v;
     std::memcpy (&v, source, sizeof (v));
-    return v;
 }
 
-void store8 (float* destination, Vec8 v) noexcept
+void addScaled8 (float* destination, const Vec8& v, float gain) noexcept
 {
-    std::memcpy (destination, &v, sizeof (v));
+    Vec8 sum;
+    load8 (sum, destination);
+    sum += gain * v;
+    std::memcpy (destination, &sum, sizeof (sum));
 }
 } // namespace
 
@@ -79,8 +82,9 @@ ORVO_MULTIVERSION void lowPassAndAddPair (const OnePoleBlock& filter, const floa
 {
     Vec8 columns[8];
     for (int j = 0; j < 8; ++j)
-        columns[j] = load8 (filter.columns[j]);
-    const Vec8 carry = load8 (filter.carry);
+        load8 (columns[j], filter.columns[j]);
+    Vec8 carry;
+    load8 (carry, filter.carry);
 
     float lastLeft = 0.0f, lastRight = 0.0f;
     int i = 0;
@@ -99,8 +103,8 @@ ORVO_MULTIVERSION void lowPassAndAddPair (const OnePoleBlock& filter, const floa
         lastLeft = left[7];
         lastRight = right[7];
 
-        store8 (leftDestination + i, load8 (leftDestination + i) + gain * left);
-        store8 (rightDestination + i, load8 (rightDestination + i) + gain * right);
+        addScaled8 (leftDestination + i, left, gain);
+        addScaled8 (rightDestination + i, right, gain);
     }
 
     const float feed = 1.0f - filter.pole;

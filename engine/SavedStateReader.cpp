@@ -1,6 +1,7 @@
 #include "SavedStateReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -136,6 +137,17 @@ private:
     int position = 0;
     int end;
 };
+
+/** A parameter would take a "value" that is not a finite number as it stands, and pass it on
+    to the engines; without it the parameter takes its default, as when the value is missing. */
+void dropNonFiniteValues (juce::ValueTree& tree)
+{
+    static const juce::Identifier value ("value");
+
+    for (auto child : tree)
+        if (child.hasProperty (value) && ! std::isfinite (static_cast<double> (child.getProperty (value))))
+            child.removeProperty (value, nullptr);
+}
 } // namespace
 
 juce::ValueTree readStateTree (const void* data, int sizeInBytes)
@@ -144,5 +156,7 @@ juce::ValueTree readStateTree (const void* data, int sizeInBytes)
         return {};
 
     juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
-    return juce::ValueTree::readFromStream (stream);
+    auto tree = juce::ValueTree::readFromStream (stream);
+    dropNonFiniteValues (tree);
+    return tree;
 }

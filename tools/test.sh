@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every test tree and runs all tests: the optimised tree (unit and host-level tests,
-# benchmarks built and smoke-run), the ThreadSanitizer tree (engine tests) and the
-# AddressSanitizer tree (saved state, the VST2 interface, the plug-in window).
+# benchmarks built and smoke-run), the ThreadSanitizer tree (engine tests), the
+# AddressSanitizer tree (saved state, the VST2 interface, the plug-in window) and the clang
+# fuzzing tree (a minute of coverage-guided fuzzing of every edition's saved-state reader).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +24,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZER=addr
 cmake --build build/asan --target processor_tests vst2_abi_tests editor_tests window_tests
 ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "processor|vst2abi|editor"
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANITIZER=fuzzer -DORVO_BUILD_PLUGINS=OFF
+cmake --build build/fuzz --target state_fuzzer write_seed_states
+ASAN_OPTIONS="detect_leaks=0" ctest --test-dir build/fuzz --output-on-failure -L fuzz

@@ -107,6 +107,32 @@ TEST (SavedState, AValidTreeOfAnotherTypeReplacesTheStateAndMissingValuesReturnT
     EXPECT_EQ (processor.apvts.state.getType().toString(), "SomethingElse");
 }
 
+TEST (SavedState, AValueThatIsNotAFiniteNumberLeavesItsParameterAtItsDefault)
+{
+    const std::vector<std::pair<const char*, juce::var>> values {
+        { "Damping", std::numeric_limits<double>::quiet_NaN() },
+        { "Room Size X", std::numeric_limits<double>::infinity() },
+        { "HF Damping", -std::numeric_limits<double>::infinity() },
+        { "Reverb type", "nan" },
+        { "Room Size Y", 6.0 },
+    };
+    juce::ValueTree state ("Parameters");
+    for (const auto& [id, value] : values)
+        state.appendChild (juce::ValueTree ("PARAM").setProperty ("id", id, nullptr).setProperty ("value", value, nullptr), nullptr);
+    juce::MemoryOutputStream stream;
+    state.writeToStream (stream);
+
+    ReverbAudioProcessor processor;
+    moveEverything (processor);
+    processor.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
+
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Damping"), 0.25f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size X"), 3.0f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "HF Damping"), 0.05f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Reverb type"), 1.0f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size Y"), 6.0f);
+}
+
 TEST (SavedState, LoadingLeavesTheUpdateFlagAlone)
 {
     ReverbAudioProcessor source;

@@ -7,9 +7,18 @@
 
 #include <string>
 
-/** Every edition, for the in-process tests that run over all of them; each edition's
-    processor library is in ORVO_EDITION_PROCESSORS. */
-using EditionTypes = ::testing::Types<Stereo3dEdition>;
+/** A list of editions that a test can run over. */
+template <class... Editions>
+struct EditionList
+{
+    template <template <class...> class Consumer>
+    using As = Consumer<Editions...>;
+};
+
+/** Every edition; each edition's processor library is in ORVO_EDITION_PROCESSORS. */
+using AllEditions = EditionList<Stereo3dEdition>;
+
+using EditionTypes = AllEditions::As<::testing::Types>;
 
 struct EditionName
 {
