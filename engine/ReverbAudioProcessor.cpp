@@ -2,6 +2,7 @@
 
 #include "DiagnosticLog.h"
 #include "editor/ReverbAudioProcessorEditor.h"
+#include "editor/Stereo3dWindow.h"
 #include "SavedStateReader.h"
 
 namespace
@@ -91,7 +92,15 @@ double ReverbAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool ReverbAudioProcessor::acceptsMidi() const { return false; }
 bool ReverbAudioProcessor::producesMidi() const { return false; }
 bool ReverbAudioProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorEditor* ReverbAudioProcessor::createEditor() { return new ReverbAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* ReverbAudioProcessor::createEditor()
+{
+    EditorBinding binding { apvts,
+                            updateEnabled,
+                            { [this] { return roomIRL.getProgress(); }, [this] { return roomIRR.getProgress(); } },
+                            [this] { return roomIRL.isCalculating() || roomIRR.isCalculating(); } };
+    return new ReverbAudioProcessorEditor (*this, std::move (binding), stereo3dWindow());
+}
+
 bool ReverbAudioProcessor::hasEditor() const { return true; }
 int ReverbAudioProcessor::getNumPrograms() { return 1; }
 int ReverbAudioProcessor::getCurrentProgram() { return 0; }
