@@ -3,6 +3,8 @@
 #include "gui/XyPad2h.h"
 #include "gui/XyPad3h.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::Colour updateColour { 0xff00ffff };
@@ -36,6 +38,8 @@ ReverbAudioProcessorEditor::ReverbAudioProcessorEditor (juce::AudioProcessor& pr
       updateToggle (binding.parameters, "Update", updateColour),
       progressBars (makeProgressBars())
 {
+    jassert (binding.anyEngineCalculating != nullptr);
+
     for (auto& knob : knobRow)
         setupKnob (*knob);
 
@@ -202,7 +206,7 @@ void ReverbAudioProcessorEditor::wirePad()
     const auto markers = xyPad->getMarkers();
     jassert (markers.size() == positions.size());
 
-    for (std::size_t i = 0; i < markers.size(); ++i)
+    for (std::size_t i = 0; i < std::min (markers.size(), positions.size()); ++i)
         markers[i]->colour = positions[i]->colour;
 
     for (auto* marker : markers)
