@@ -7,9 +7,6 @@ EditorDescription stereo3dWindow()
     EditorDescription window;
     window.knobRow = { { "Room Size X", room }, { "Room Size Y", room },    { "Room Size Z", room },
                        { "Damping", damping },  { "HF Damping", damping }, { "Stereo Width", damping } };
-    window.levelKnobs = { { "Direct Level", level }, { "Reflections Level", level } };
-    window.orientationKnob = { "ListenerO", listener };
-    window.listener = { "Listener", listener };
     window.sources = { { "SourceL", leftSource }, { "SourceR", source } };
     window.microphones = true;
     window.knobsHeldWhileBusy = { "Room Size X", "Room Size Y", "Room Size Z" };

@@ -150,7 +150,8 @@ TEST_P (EditorLayout, FollowsAnySizeWithTheHorizontalSlidersSpanningThePad)
             EXPECT_EQ (x.getX(), pad.getX()) << position.sliders.front() << " at " << size.toString();
             EXPECT_EQ (x.getWidth(), pad.getWidth()) << position.sliders.front() << " at " << size.toString();
         }
-        EXPECT_LE (inspect.knobs().front()->knob.getRight(), size.x);
+        for (auto* knob : inspect.knobs())
+            EXPECT_LE (knob->knob.getRight(), size.x) << knob->nameLabel.getText() << " at " << size.toString();
     }
 
     editor->setSize (1000, 700);

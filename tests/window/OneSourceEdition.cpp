@@ -9,9 +9,7 @@ EditorDescription oneSourceFlatWindow()
     EditorDescription window;
     window.knobRow = { { "Room Size X", room }, { "Room Size Y", room }, { "Damping", damping }, { "HF Damping", damping },
                        { "Diffusion", damping } };
-    window.levelKnobs = { { "Direct Level", level }, { "Reflections Level", level } };
-    window.orientationKnob = { "ListenerO", listener };
-    window.listener = { "Listener", listener, false };
+    window.listener.height = false;
     window.sources = { { "Source", source, false } };
     window.microphones = false;
     window.knobsHeldWhileBusy = { "Room Size X", "Room Size Y" };
