@@ -1,87 +1,69 @@
 #include "ReverbAudioProcessorEditor.h"
 
+#include "gui/XyPad2h.h"
+#include "gui/XyPad3h.h"
+
+#include <algorithm>
+
 namespace
 {
-const juce::Colour roomColour { 0xff008080 };
-const juce::Colour dampingColour { 0xff008000 };
-const juce::Colour levelColour { 0xffff8c00 };
-const juce::Colour listenerColour { 0xff9400d3 };
-const juce::Colour sourceLColour { 0xff0000ff };
-const juce::Colour sourceRColour { 0xffff0000 };
 const juce::Colour updateColour { 0xff00ffff };
 const juce::Colour sliderBackground { 0xff000000 };
 
+/** The head and a marker per source. */
+std::unique_ptr<Gui::XyPad> makePad (std::size_t sources)
+{
+    jassert (sources == 1 || sources == 2);
+
+    if (sources == 1)
+        return std::make_unique<Gui::XyPad2h>();
+
+    return std::make_unique<Gui::XyPad3h>();
+}
 } // namespace
 
-ReverbAudioProcessorEditor::ReverbAudioProcessorEditor (ReverbAudioProcessor& processorToEdit)
+ReverbAudioProcessorEditor::ReverbAudioProcessorEditor (juce::AudioProcessor& processorToEdit, EditorBinding processorBinding,
+                                                        const EditorDescription& description)
     : juce::AudioProcessorEditor (processorToEdit),
-      audioProcessor (processorToEdit),
-      disableUpdates ([this] { audioProcessor.updateEnabled = false; }),
-      restoreUpdates ([this] { audioProcessor.updateEnabled = updateToggle.button.getToggleState(); }),
-      getRoomIRLProgress ([this] { return audioProcessor.roomIRL.getProgress(); }),
-      getRoomIRRProgress ([this] { return audioProcessor.roomIRR.getProgress(); }),
-      roomSizeXKnob (processorToEdit.apvts, "Room Size X", roomColour),
-      roomSizeYKnob (processorToEdit.apvts, "Room Size Y", roomColour),
-      roomSizeZKnob (processorToEdit.apvts, "Room Size Z", roomColour),
-      dampingKnob (processorToEdit.apvts, "Damping", dampingColour),
-      hfDampingKnob (processorToEdit.apvts, "HF Damping", dampingColour),
-      stereoWidthKnob (processorToEdit.apvts, "Stereo Width", dampingColour),
-      directLevelKnob (processorToEdit.apvts, "Direct Level", levelColour),
-      reflectionsLevelKnob (processorToEdit.apvts, "Reflections Level", levelColour),
-      listenerOKnob (processorToEdit.apvts, "ListenerO", listenerColour),
-      listenerZLabel ("listenerZLabel", "Z"),
-      sourceLZLabel ("sourceLZLabel", "Z"),
-      sourceRZLabel ("sourceRZLabel", "Z"),
-      typeLabel ("typeLabel", "Microphones"),
-      updateToggle (processorToEdit.apvts, "Update", updateColour),
-      progressBarL (getRoomIRLProgress),
-      progressBarR (getRoomIRRProgress)
+      binding (std::move (processorBinding)),
+      disableUpdates ([this] { binding.updateEnabled = false; }),
+      restoreUpdates ([this] { binding.updateEnabled = updateToggle.button.getToggleState(); }),
+      knobRow (makeKnobs (description.knobRow)),
+      levelKnobs (makeKnobs (description.levelKnobs)),
+      listenerOKnob (binding.parameters, description.orientationKnob.parameterId, description.orientationKnob.colour),
+      listener (description.listener),
+      sources (makeSources (description.sources)),
+      microphones (description.microphones ? std::make_unique<MicrophoneChoice>() : nullptr),
+      xyPad (makePad (description.sources.size())),
+      updateToggle (binding.parameters, "Update", updateColour),
+      progressBars (makeProgressBars())
 {
-    for (auto* knob : { &roomSizeXKnob, &roomSizeYKnob, &roomSizeZKnob, &dampingKnob, &hfDampingKnob, &stereoWidthKnob,
-                        &directLevelKnob, &reflectionsLevelKnob })
+    jassert (binding.anyEngineCalculating != nullptr);
+
+    for (auto& knob : knobRow)
         setupKnob (*knob);
 
-    setupPositionSliders ({ { listenerXSlider, listenerXAttachment, "ListenerX" },
-                            { listenerYSlider, listenerYAttachment, "ListenerY" },
-                            { listenerZSlider, listenerZAttachment, "ListenerZ" } },
-                          listenerColour, listenerZLabel);
+    if (! description.levelKnobsWiredAfterSources)
+        for (auto& knob : levelKnobs)
+            setupKnob (*knob);
+
+    setupPositionSliders (listener);
 
     setupKnob (listenerOKnob);
     listenerOKnob.knob.setRotaryParameters (-juce::MathConstants<float>::pi, juce::MathConstants<float>::pi, true);
 
-    setupPositionSliders ({ { sourceLXSlider, sourceLXAttachment, "SourceLX" },
-                            { sourceLYSlider, sourceLYAttachment, "SourceLY" },
-                            { sourceLZSlider, sourceLZAttachment, "SourceLZ" } },
-                          sourceLColour, sourceLZLabel);
-    setupPositionSliders ({ { sourceRXSlider, sourceRXAttachment, "SourceRX" },
-                            { sourceRYSlider, sourceRYAttachment, "SourceRY" },
-                            { sourceRZSlider, sourceRZAttachment, "SourceRZ" } },
-                          sourceRColour, sourceRZLabel);
+    for (auto& source : sources)
+        setupPositionSliders (*source);
 
-    // The items exist before the attachment, whose first update then selects the current choice.
-    reverbTypeBox.addItemList ({ "XY", "MS with Cardio", "MS with Omni", "Binaural" }, 1);
-    reverbTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        audioProcessor.apvts, "Reverb type", reverbTypeBox);
-    typeLabel.attachToComponent (&reverbTypeBox, false);
-    addAndMakeVisible (reverbTypeBox);
-    addAndMakeVisible (typeLabel);
-    addAndMakeVisible (xyPad);
+    if (description.levelKnobsWiredAfterSources)
+        for (auto& knob : levelKnobs)
+            setupKnob (*knob);
 
-    const std::pair<juce::Slider*, int> padSliders[] = { { &listenerXSlider, 0 }, { &listenerYSlider, 1 }, { &sourceLXSlider, 2 },
-                                                         { &sourceLYSlider, 3 },  { &sourceRXSlider, 4 },  { &sourceRYSlider, 5 },
-                                                         { &listenerOKnob.knob, 6 } };
-    for (const auto& [slider, kind] : padSliders)
-        xyPad.attachSlider (slider, kind);
+    if (microphones != nullptr)
+        setupMicrophones();
 
-    xyPad.head.colour = listenerColour;
-    xyPad.sourceL.colour = sourceLColour;
-    xyPad.sourceR.colour = sourceRColour;
-    for (Gui::PadMarker* marker : { static_cast<Gui::PadMarker*> (&xyPad.head), static_cast<Gui::PadMarker*> (&xyPad.sourceL),
-                                    static_cast<Gui::PadMarker*> (&xyPad.sourceR) })
-        marker->onMouseUp = restoreUpdates;
-    for (Gui::PadMarker* marker : { static_cast<Gui::PadMarker*> (&xyPad.head), static_cast<Gui::PadMarker*> (&xyPad.sourceL),
-                                    static_cast<Gui::PadMarker*> (&xyPad.sourceR) })
-        marker->onMouseDown = disableUpdates;
+    addAndMakeVisible (*xyPad);
+    wirePad();
 
     // Assigned after the attachment's first synchronisation, so opening the window leaves the
     // flag alone; from now on every change of "Update" sets it.
@@ -89,19 +71,53 @@ ReverbAudioProcessorEditor::ReverbAudioProcessorEditor (ReverbAudioProcessor& pr
     updateToggle.button.setLookAndFeel (&zentLookAndFeel);
     updateToggle.button.onClick = restoreUpdates;
 
-    addAndMakeVisible (progressBarL);
-    addAndMakeVisible (progressBarR);
+    for (auto& bar : progressBars)
+        addAndMakeVisible (*bar);
+
     addAndMakeVisible (logo);
 
-    setSize (650, 480);
+    holdWhileBusy (description.knobsHeldWhileBusy);
+
+    setSize (description.width, description.height);
+    setResizable (true, true);
 }
 
 ReverbAudioProcessorEditor::~ReverbAudioProcessorEditor()
 {
     // The pad goes before the sliders it listens to.
-    for (auto* slider : { &listenerXSlider, &listenerYSlider, &sourceLXSlider, &sourceLYSlider, &sourceRXSlider,
-                          &sourceRYSlider, &listenerOKnob.knob })
-        xyPad.detachSlider (slider);
+    for (auto* slider : padSliders)
+        xyPad->detachSlider (slider);
+}
+
+ReverbAudioProcessorEditor::Knobs ReverbAudioProcessorEditor::makeKnobs (const std::vector<EditorDescription::Knob>& knobs)
+{
+    Knobs result;
+
+    for (const auto& knob : knobs)
+        result.push_back (std::make_unique<Gui::ParameterKnob> (binding.parameters, knob.parameterId, knob.colour));
+
+    return result;
+}
+
+std::vector<std::unique_ptr<PositionSliders>>
+    ReverbAudioProcessorEditor::makeSources (const std::vector<EditorDescription::Position>& positions)
+{
+    std::vector<std::unique_ptr<PositionSliders>> result;
+
+    for (const auto& position : positions)
+        result.push_back (std::make_unique<PositionSliders> (position));
+
+    return result;
+}
+
+std::vector<std::unique_ptr<Gui::HorizontalBar>> ReverbAudioProcessorEditor::makeProgressBars()
+{
+    std::vector<std::unique_ptr<Gui::HorizontalBar>> result;
+
+    for (const auto& progress : binding.engineProgress)
+        result.push_back (std::make_unique<Gui::HorizontalBar> (progress));
+
+    return result;
 }
 
 void ReverbAudioProcessorEditor::setupKnob (Gui::ParameterKnob& knob)
@@ -131,20 +147,93 @@ void ReverbAudioProcessorEditor::attachLabelAbove (juce::Slider& slider, juce::L
     label.attachToComponent (&slider, false);
 }
 
-void ReverbAudioProcessorEditor::setupPositionSliders (std::initializer_list<PositionSlider> sliders, juce::Colour colour,
-                                                       juce::Label& zLabel)
+void ReverbAudioProcessorEditor::setupPositionSliders (PositionSliders& sliders)
 {
     bool horizontal = true; // x runs across, y and z up
-    for (const auto& position : sliders)
+
+    for (auto* position : sliders.all())
     {
-        auto& slider = position.slider;
-        setupPositionSlider (slider, horizontal ? juce::Slider::LinearHorizontal : juce::Slider::LinearVertical, colour,
+        auto& slider = position->slider;
+        setupPositionSlider (slider, horizontal ? juce::Slider::LinearHorizontal : juce::Slider::LinearVertical, sliders.colour,
                              sliderBackground);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        position.attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, position.parameterId, slider);
+        position->attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            binding.parameters, position->parameterId, slider);
         slider.onDragStart = disableUpdates;
         slider.onDragEnd = restoreUpdates;
         horizontal = false;
     }
-    attachLabelAbove ((sliders.end() - 1)->slider, zLabel);
+
+    if (sliders.z != nullptr)
+        attachLabelAbove (sliders.z->slider, *sliders.zLabel);
+}
+
+void ReverbAudioProcessorEditor::setupMicrophones()
+{
+    auto& box = microphones->box;
+
+    // The items exist before the attachment, whose first update then selects the current choice.
+    box.addItemList ({ "XY", "MS with Cardio", "MS with Omni", "Binaural" }, 1);
+    microphones->attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        binding.parameters, "Reverb type", box);
+    microphones->label.attachToComponent (&box, false);
+    addAndMakeVisible (box);
+    addAndMakeVisible (microphones->label);
+}
+
+void ReverbAudioProcessorEditor::wirePad()
+{
+    std::vector<PositionSliders*> positions { &listener };
+
+    for (auto& source : sources)
+        positions.push_back (source.get());
+
+    // Marker i follows kinds 2i (x) and 2i + 1 (y); the head comes first.
+    auto kind = 0;
+
+    for (auto* position : positions)
+    {
+        for (auto* slider : { &position->x.slider, &position->y.slider })
+        {
+            xyPad->attachSlider (slider, kind++);
+            padSliders.push_back (slider);
+        }
+    }
+
+    xyPad->attachSlider (&listenerOKnob.knob, xyPad->getHeadAngleKind());
+    padSliders.push_back (&listenerOKnob.knob);
+
+    const auto markers = xyPad->getMarkers();
+    jassert (markers.size() == positions.size());
+
+    for (std::size_t i = 0; i < std::min (markers.size(), positions.size()); ++i)
+        markers[i]->colour = positions[i]->colour;
+
+    for (auto* marker : markers)
+        marker->onMouseUp = restoreUpdates;
+
+    for (auto* marker : markers)
+        marker->onMouseDown = disableUpdates;
+}
+
+void ReverbAudioProcessorEditor::holdWhileBusy (const std::vector<juce::String>& knobIds)
+{
+    for (const auto& id : knobIds)
+    {
+        auto* knob = findKnob (id);
+        jassert (knob != nullptr);
+
+        if (knob != nullptr)
+            knobsHeldWhileBusy.push_back (knob);
+    }
+}
+
+Gui::ParameterKnob* ReverbAudioProcessorEditor::findKnob (const juce::String& parameterId)
+{
+    for (auto* knobs : { &knobRow, &levelKnobs })
+        for (auto& knob : *knobs)
+            if (knob->nameLabel.getText() == parameterId)
+                return knob.get();
+
+    return listenerOKnob.nameLabel.getText() == parameterId ? &listenerOKnob : nullptr;
 }

@@ -1,91 +1,83 @@
 #pragma once
 
+#include "EditorBinding.h"
+#include "EditorDescription.h"
 #include "ParameterKnob.h"
 #include "ParameterToggle.h"
-#include "engine/ReverbAudioProcessor.h"
+#include "PositionSliders.h"
 #include "gui/HorizontalBar.h"
-#include "gui/XyPad3h.h"
+#include "gui/XyPad.h"
 #include "gui/ZentLogo.h"
 #include "gui/ZentLookAndFeel.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-/** The window of the stereo-input edition. It binds every control to its parameter, moves the
-    pad's markers with the position sliders, and holds back recomputation while the user drags:
-    a drag start clears the processor's update flag and its end sets it to the "Update" toggle. */
+/** The plug-in window of every edition, built from the edition's description. It binds every
+    control to its parameter, moves the pad's markers with the position sliders, and holds back
+    recomputation while the user drags: a drag start clears the processor's update flag and its
+    end sets it to the "Update" toggle's state. */
 class ReverbAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit ReverbAudioProcessorEditor (ReverbAudioProcessor& processorToEdit);
+    /** The processor, and everything the binding refers to, must outlive the window. The
+        description is read during construction only. */
+    ReverbAudioProcessorEditor (juce::AudioProcessor& processorToEdit, EditorBinding processorBinding,
+                                const EditorDescription& description);
     ~ReverbAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using Knobs = std::vector<std::unique_ptr<Gui::ParameterKnob>>;
 
-    void setupPositionSlider (juce::Slider& slider, juce::Slider::SliderStyle style, juce::Colour colour, juce::Colour background);
-    void attachLabelAbove (juce::Slider& slider, juce::Label& label);
-    void setupKnob (Gui::ParameterKnob& knob);
-    struct PositionSlider
+    /** The "Reverb type" box with the "Microphones" label above it. */
+    struct MicrophoneChoice
     {
-        juce::Slider& slider;
-        std::unique_ptr<SliderAttachment>& attachment;
-        const char* parameterId;
+        juce::ComboBox box;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+        juce::Label label { "typeLabel", "Microphones" };
     };
 
+    Knobs makeKnobs (const std::vector<EditorDescription::Knob>& knobs);
+    std::vector<std::unique_ptr<PositionSliders>> makeSources (const std::vector<EditorDescription::Position>& positions);
+    std::vector<std::unique_ptr<Gui::HorizontalBar>> makeProgressBars();
+
+    void setupKnob (Gui::ParameterKnob& knob);
+    void setupPositionSlider (juce::Slider& slider, juce::Slider::SliderStyle style, juce::Colour colour, juce::Colour background);
+    void attachLabelAbove (juce::Slider& slider, juce::Label& label);
     /** The x, y and z sliders of one marker, with the "Z" label above the last. */
-    void setupPositionSliders (std::initializer_list<PositionSlider> sliders, juce::Colour colour, juce::Label& zLabel);
+    void setupPositionSliders (PositionSliders& sliders);
+    void setupMicrophones();
+    void wirePad();
+    void holdWhileBusy (const std::vector<juce::String>& knobIds);
+    Gui::ParameterKnob* findKnob (const juce::String& parameterId);
     void showBusy (bool busy);
 
-    ReverbAudioProcessor& audioProcessor;
+    EditorBinding binding;
 
-    // Each captures only the editor; the progress bars are built with the last two.
+    // Each captures only the editor.
     std::function<void()> disableUpdates;
     std::function<void()> restoreUpdates;
-    std::function<float()> getRoomIRLProgress;
-    std::function<float()> getRoomIRRProgress;
 
     zent::ZentLookAndFeel zentLookAndFeel;
 
-    Gui::ParameterKnob roomSizeXKnob, roomSizeYKnob, roomSizeZKnob, dampingKnob, hfDampingKnob, stereoWidthKnob,
-        directLevelKnob, reflectionsLevelKnob, listenerOKnob;
-
-    juce::Slider listenerXSlider;
-    std::unique_ptr<SliderAttachment> listenerXAttachment;
-    juce::Slider listenerYSlider;
-    std::unique_ptr<SliderAttachment> listenerYAttachment;
-    juce::Slider listenerZSlider;
-    std::unique_ptr<SliderAttachment> listenerZAttachment;
-    juce::Label listenerZLabel;
-
-    juce::Slider sourceLXSlider;
-    std::unique_ptr<SliderAttachment> sourceLXAttachment;
-    juce::Slider sourceLYSlider;
-    std::unique_ptr<SliderAttachment> sourceLYAttachment;
-    juce::Slider sourceLZSlider;
-    std::unique_ptr<SliderAttachment> sourceLZAttachment;
-    juce::Label sourceLZLabel;
-
-    juce::Slider sourceRXSlider;
-    std::unique_ptr<SliderAttachment> sourceRXAttachment;
-    juce::Slider sourceRYSlider;
-    std::unique_ptr<SliderAttachment> sourceRYAttachment;
-    juce::Slider sourceRZSlider;
-    std::unique_ptr<SliderAttachment> sourceRZAttachment;
-    juce::Label sourceRZLabel;
-
-    juce::ComboBox reverbTypeBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> reverbTypeAttachment;
-    juce::Label typeLabel;
-
-    Gui::XyPad3h xyPad;
+    Knobs knobRow;
+    Knobs levelKnobs;
+    Gui::ParameterKnob listenerOKnob;
+    PositionSliders listener;
+    std::vector<std::unique_ptr<PositionSliders>> sources;
+    std::unique_ptr<MicrophoneChoice> microphones;
+    std::unique_ptr<Gui::XyPad> xyPad;
     Gui::ParameterToggle updateToggle;
     ZentLogo logo;
-    Gui::HorizontalBar progressBarL;
-    Gui::HorizontalBar progressBarR;
+    std::vector<std::unique_ptr<Gui::HorizontalBar>> progressBars;
+
+    /** What the destructor detaches from the pad before anything goes. */
+    std::vector<juce::Slider*> padSliders;
+    std::vector<Gui::ParameterKnob*> knobsHeldWhileBusy;
 
     friend struct EditorInspector;
 

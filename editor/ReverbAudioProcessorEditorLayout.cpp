@@ -32,31 +32,55 @@ const Margin labelRoom { 25.0f, 0.0f, 0.0f, 0.0f }; // room above a control for 
 
 void ReverbAudioProcessorEditor::resized()
 {
-    auto knobRow = box (row, { item (roomSizeXKnob.layout, 1), item (roomSizeYKnob.layout, 1), item (roomSizeZKnob.layout, 1),
-                               item (dampingKnob.layout, 1), item (hfDampingKnob.layout, 1), item (stereoWidthKnob.layout, 1) });
+    auto knobBox = box (row);
+    for (auto& knob : knobRow)
+        knobBox.items.add (item (knob->layout, 1));
 
-    // The spacers beside the horizontal sliders match the vertical sliders beside the pad, so
-    // the horizontal ones span exactly the pad's width.
+    // The sources' x sliders stack above the pad, the last source on top; their y sliders stand
+    // left of it in order. The spacers beside the horizontal sliders match the vertical sliders
+    // beside the pad, so the horizontal ones span exactly the pad's width.
+    const auto sliderGrow = 0.1f;
+    const auto leftSliderGrow = sliderGrow * static_cast<float> (sources.size());
+    auto topSliders = box (column);
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+        topSliders.items.add (item ((*source)->x.slider, sliderGrow));
+
+    auto padRow = box (row);
+    for (auto& source : sources)
+        padRow.items.add (item (source->y.slider, sliderGrow));
+    padRow.items.add (item (*xyPad, 1));
+    padRow.items.add (item (listener.y.slider, sliderGrow));
+
     auto topLeftSpacer = box (row), topRightSpacer = box (row), bottomLeftSpacer = box (row), bottomRightSpacer = box (row);
-    auto topSliders = box (column, { item (sourceRXSlider, 0.1f), item (sourceLXSlider, 0.1f) });
-    auto topStrip = box (row, { item (topLeftSpacer, 0.2f), item (topSliders, 1), item (topRightSpacer, 0.1f) });
-    auto padRow = box (row, { item (sourceLYSlider, 0.1f), item (sourceRYSlider, 0.1f), item (xyPad, 1), item (listenerYSlider, 0.1f) });
-    auto bottomStrip = box (row, { item (bottomLeftSpacer, 0.2f), item (listenerXSlider, 1), item (bottomRightSpacer, 0.1f) });
+    auto topStrip = box (row, { item (topLeftSpacer, leftSliderGrow), item (topSliders, 1), item (topRightSpacer, sliderGrow) });
+    auto bottomStrip = box (row, { item (bottomLeftSpacer, leftSliderGrow), item (listener.x.slider, 1), item (bottomRightSpacer, sliderGrow) });
     auto padColumn = box (column, { item (topStrip, 0.2f), item (padRow, 1), item (bottomStrip, 0.1f) });
 
+    // The heights stand beside the orientation knob: the sources' first, the listener's last.
     auto orientationColumn = box (column, { item (listenerOKnob.layout, 1) });
-    auto orientationRow = box (row, { item (orientationColumn, 1, { 0, 0, 20, 0 }), item (sourceLZSlider, 0.2f, labelRoom),
-                                      item (sourceRZSlider, 0.2f, labelRoom), item (listenerZSlider, 0.2f, labelRoom) });
-    auto controlColumn = box (column, { item (orientationRow, 1, { 0, 20, 0, 0 }), item (reverbTypeBox, 0.2f, labelRoom),
-                                        item (updateToggle.layout, 0.25f, { 20, 20, 0, 20 }), item (progressBarL, 0.18f),
-                                        item (progressBarR, 0.18f) });
-    auto levelColumn = box (column, { item (directLevelKnob.layout, 1, { 20, 0, 0, 0 }),
-                                      item (reflectionsLevelKnob.layout, 1, { 20, 0, 0, 0 }),
-                                      item (logo, 0.65f, { 5, 5, 5, 5 }).withAlignSelf (juce::FlexItem::AlignSelf::stretch) });
+    auto orientationRow = box (row, { item (orientationColumn, 1, { 0, 0, 20, 0 }) });
+    for (auto& source : sources)
+        if (source->z != nullptr)
+            orientationRow.items.add (item (source->z->slider, 0.2f, labelRoom));
+    if (listener.z != nullptr)
+        orientationRow.items.add (item (listener.z->slider, 0.2f, labelRoom));
+
+    auto controlColumn = box (column, { item (orientationRow, 1, { 0, 20, 0, 0 }) });
+    if (microphones != nullptr)
+        controlColumn.items.add (item (microphones->box, 0.2f, labelRoom));
+    controlColumn.items.add (item (updateToggle.layout, 0.25f, { 20, 20, 0, 20 }));
+    for (auto& bar : progressBars)
+        controlColumn.items.add (item (*bar, 0.18f));
+
+    auto levelColumn = box (column);
+    for (auto& knob : levelKnobs)
+        levelColumn.items.add (item (knob->layout, 1, { 20, 0, 0, 0 }));
+    levelColumn.items.add (item (logo, 0.65f, { 5, 5, 5, 5 }).withAlignSelf (juce::FlexItem::AlignSelf::stretch));
+
     auto rightRow = box (row, { item (controlColumn, 1, { 20, 0, 0, 0 }), item (levelColumn, 0.5f) });
     auto mainRow = box (row, { item (padColumn, 1, { 20, 10, 0, 0 }), item (rightRow, 1) });
 
-    auto root = box (column, { item (knobRow, 0.35f), item (mainRow, 1) });
+    auto root = box (column, { item (knobBox, 0.35f), item (mainRow, 1) });
     root.performLayout (getLocalBounds().toFloat());
 }
 
@@ -81,14 +105,14 @@ void ReverbAudioProcessorEditor::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (shadow, p1, base, p2, false));
     g.fillAll();
 
-    showBusy (audioProcessor.roomIRL.isCalculating() || audioProcessor.roomIRR.isCalculating());
+    showBusy (binding.anyEngineCalculating());
 }
 
 void ReverbAudioProcessorEditor::showBusy (bool busy)
 {
     // While an engine computes, the room size cannot change under it.
-    for (auto* knob : { &roomSizeXKnob, &roomSizeYKnob, &roomSizeZKnob })
+    for (auto* knob : knobsHeldWhileBusy)
         knob->knob.setEnabled (! busy);
-    for (auto* knob : { &roomSizeXKnob, &roomSizeYKnob, &roomSizeZKnob })
+    for (auto* knob : knobsHeldWhileBusy)
         knob->knob.setColour (juce::Slider::thumbColourId, juce::Colour (busy ? 0xff555555 : 0xff00ffff));
 }

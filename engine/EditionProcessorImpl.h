@@ -6,6 +6,7 @@
 #include "DiagnosticLog.h"
 #include "EditionProcessor.h"
 #include "SavedStateReader.h"
+#include "editor/ReverbAudioProcessorEditor.h"
 
 template <class Edition>
 EditionProcessor<Edition>::EditionProcessor()
@@ -147,7 +148,16 @@ bool EditionProcessor<Edition>::isMidiEffect() const
 template <class Edition>
 juce::AudioProcessorEditor* EditionProcessor<Edition>::createEditor()
 {
-    return Edition::createEditor (*this);
+    EditorBinding binding { apvts, updateEnabled, {}, [this] {
+                               for (int source = 0; source < numSources; ++source)
+                                   if (this->engine (source).isCalculating())
+                                       return true;
+                               return false;
+                           } };
+    for (int source = 0; source < numSources; ++source)
+        binding.engineProgress.push_back ([this, source] { return this->engine (source).getProgress(); });
+
+    return new ReverbAudioProcessorEditor (*this, std::move (binding), Edition::window());
 }
 
 template <class Edition>

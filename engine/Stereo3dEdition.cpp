@@ -3,7 +3,6 @@
 #include "EditionProcessorImpl.h"
 #include "ParameterRows.h"
 #include "RequestReader.h"
-#include "editor/ReverbAudioProcessorEditor.h"
 
 juce::AudioProcessorValueTreeState::ParameterLayout Stereo3dEdition::createParameterLayout()
 {
@@ -18,11 +17,6 @@ IrParameters Stereo3dEdition::makeRequest (const juce::AudioProcessorValueTreeSt
     static constexpr RequestReader::SourceIds sources[] = { { "SourceLX", "SourceLY", "SourceLZ" },
                                                             { "SourceRX", "SourceRY", "SourceRZ" } };
     return RequestReader::makeRequest3D (parameters, sources[source], sampleRate);
-}
-
-juce::AudioProcessorEditor* Stereo3dEdition::createEditor (EditionProcessor<Stereo3dEdition>& processor)
-{
-    return new ReverbAudioProcessorEditor (processor);
 }
 
 template class EditionProcessor<Stereo3dEdition>;

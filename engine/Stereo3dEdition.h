@@ -2,6 +2,7 @@
 
 #include "BoxRoomIR.h"
 #include "EditionProcessor.h"
+#include "editor/Stereo3dWindow.h"
 
 #include <array>
 
@@ -20,7 +21,7 @@ struct Stereo3dEdition
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     static IrParameters makeRequest (const juce::AudioProcessorValueTreeState& parameters, int source, double sampleRate);
     static void afterPreparation() {}
-    static juce::AudioProcessorEditor* createEditor (EditionProcessor<Stereo3dEdition>& processor);
+    static EditorDescription window() { return stereo3dWindow(); }
 };
 
 extern template class EditionProcessor<Stereo3dEdition>;

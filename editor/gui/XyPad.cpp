@@ -33,16 +33,31 @@ void XyPad::setMarkers (std::vector<MarkerAxes> markersInOrder, std::vector<juce
 
 std::vector<juce::Slider*>* XyPad::listForKind (int kind)
 {
-    const auto markerKinds = 2 * (int) markers.size();
+    const auto angleKind = getHeadAngleKind();
 
-    if (kind < 0 || kind > markerKinds)
+    if (kind < 0 || kind > angleKind)
         return nullptr;
 
-    if (kind == markerKinds)
+    if (kind == angleKind)
         return headAngleSliders;
 
     auto& axes = markers[(std::size_t) (kind / 2)];
     return kind % 2 == 0 ? &axes.xSliders : &axes.ySliders;
+}
+
+std::vector<PadMarker*> XyPad::getMarkers() const
+{
+    std::vector<PadMarker*> result;
+
+    for (const auto& axes : markers)
+        result.push_back (&axes.marker);
+
+    return result;
+}
+
+int XyPad::getHeadAngleKind() const
+{
+    return 2 * (int) markers.size();
 }
 
 PadMarker& XyPad::head() const

@@ -32,6 +32,11 @@ public:
     /** Stops listening to the slider and removes every entry of it from every list. */
     void detachSlider (juce::Slider* slider);
 
+    /** The markers in their order, the head first: marker i follows kinds 2i and 2i + 1. */
+    std::vector<PadMarker*> getMarkers() const;
+    /** The kind of the head's angle sliders. */
+    int getHeadAngleKind() const;
+
     void paint (juce::Graphics& g) override;
     /** Centres every marker, then places it from the first slider of each of its lists. */
     void resized() override;

@@ -52,9 +52,16 @@ struct TestOnlyEdition
 
     static void afterPreparation() {}
 
-    static juce::AudioProcessorEditor* createEditor (EditionProcessor<TestOnlyEdition>& processor)
+    static EditorDescription window()
     {
-        return new juce::GenericAudioProcessorEditor (processor);
+        using namespace WindowColours;
+        EditorDescription description;
+        description.knobRow = { { "Room Size X", room }, { "Room Size Y", room }, { "Damping", damping } };
+        description.listener.height = false;
+        description.sources = { { "Source", source, false } };
+        description.knobsHeldWhileBusy = { "Room Size X", "Room Size Y" };
+        description.width = 550;
+        return description;
     }
 };
 } // namespace

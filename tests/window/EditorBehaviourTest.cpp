@@ -1,4 +1,5 @@
 #include "CaseName.h"
+#include "EditionTable.h"
 #include "EditorInspector.h"
 #include "HeadlessWindow.h"
 #include "MessageLoop.h"
@@ -7,22 +8,21 @@
 
 namespace
 {
-void setUpdate (ReverbAudioProcessor& processor, bool on)
+void setUpdate (ProcessorUnderTest& processor, bool on)
 {
-    processor.apvts.getParameter ("Update")->setValueNotifyingHost (on ? 1.0f : 0.0f);
+    processor.parameters().getParameter ("Update")->setValueNotifyingHost (on ? 1.0f : 0.0f);
 }
 
-/** The window inside a stand-in desktop window, so that the mouse reaches its controls. */
-struct OpenEditor : ::testing::Test
+/** An edition's window inside a stand-in desktop window, so that the mouse reaches its controls. */
+struct OpenEditor
 {
-    ReverbAudioProcessor processor;
-    std::unique_ptr<HeadlessWindow> window;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    explicit OpenEditor (const EditionCase& editionToOpen) : edition (editionToOpen), processor (edition.make()) {}
+    ~OpenEditor() { close(); }
 
     void open()
     {
-        window = std::make_unique<HeadlessWindow> (juce::Rectangle<int> (0, 0, 650, 480));
-        editor.reset (processor.createEditor());
+        window = std::make_unique<HeadlessWindow> (juce::Rectangle<int> (0, 0, edition.width, edition.height));
+        editor.reset (processor->processor().createEditor());
         window->addAndMakeVisible (*editor);
     }
 
@@ -32,211 +32,294 @@ struct OpenEditor : ::testing::Test
         window.reset();
     }
 
-    EditorInspector inspect() { return { *dynamic_cast<ReverbAudioProcessorEditor*> (editor.get()) }; }
+    EditorInspector inspect() const { return { *dynamic_cast<ReverbAudioProcessorEditor*> (editor.get()) }; }
+    bool updateEnabled() const { return processor->updateEnabled(); }
 
-    void TearDown() override { close(); }
+    void click (juce::Component& target)
+    {
+        window->press (window->centreOf (target));
+        window->release();
+    }
+
+    const EditionCase& edition;
+    std::unique_ptr<ProcessorUnderTest> processor;
+    std::unique_ptr<HeadlessWindow> window;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
-struct Press
+/** Something the user can drag in one edition's window. */
+struct Draggable
 {
-    const char* what;
+    std::string name;
+    const EditionCase* edition;
     std::function<juce::Component& (const EditorInspector&)> target;
 };
 
-std::string caseNamePart (const Press& press) { return press.what; }
+void PrintTo (const Draggable& draggable, std::ostream* out)
+{
+    *out << draggable.name;
+}
 
-class DragGating : public OpenEditor, public ::testing::WithParamInterface<std::tuple<Press, bool>> {};
+std::vector<Draggable> everyDraggable()
+{
+    std::vector<Draggable> result;
+    for (const auto& edition : editionTable())
+    {
+        const auto add = [&] (const std::string& what, std::function<juce::Component& (const EditorInspector&)> target)
+        { result.push_back ({ std::string (edition.name) + " " + what, &edition, std::move (target) }); };
+
+        for (const auto* id : edition.knobs)
+            add (id, [id] (const EditorInspector& i) -> juce::Component& { return i.knob (id).knob; });
+        for (const auto& position : edition.positions)
+            for (const auto* id : position.sliders)
+                add (id, [id] (const EditorInspector& i) -> juce::Component& { return i.slider (id); });
+        for (std::size_t m = 0; m < edition.positions.size(); ++m)
+            add (m == 0 ? "head" : "marker " + std::to_string (m),
+                 [m] (const EditorInspector& i) -> juce::Component& { return *i.markers()[m]; });
+    }
+    return result;
+}
+
+class DragGating : public ::testing::TestWithParam<std::tuple<Draggable, bool>> {};
 
 TEST_P (DragGating, PressClearsTheFlagAndReleaseRestoresTheToggle)
 {
-    const auto& [press, updateOn] = GetParam();
-    setUpdate (processor, updateOn);
-    open();
-    auto& target = press.target (inspect());
-    const auto centre = window->centreOf (target);
+    const auto& [draggable, updateOn] = GetParam();
+    OpenEditor window (*draggable.edition);
+    setUpdate (*window.processor, updateOn);
+    window.open();
+    auto& target = draggable.target (window.inspect());
+    const auto centre = window.window->centreOf (target);
 
-    window->press (centre);
-    EXPECT_FALSE (processor.updateEnabled) << press.what;
-    window->dragTo (centre + juce::Point<float> (3.0f, -3.0f));
-    window->release();
-    EXPECT_EQ (processor.updateEnabled, updateOn) << press.what;
-}
-
-std::vector<Press> everyDraggable()
-{
-    std::vector<Press> presses;
-    for (const auto* id : { "Room Size X", "Room Size Y", "Room Size Z", "Damping", "HF Damping", "Stereo Width", "Direct Level",
-                            "Reflections Level", "ListenerO" })
-        presses.push_back ({ id, [id] (const EditorInspector& i) -> juce::Component& { return i.knob (id).knob; } });
-    for (const auto* id : { "ListenerX", "ListenerY", "ListenerZ", "SourceLX", "SourceLY", "SourceLZ", "SourceRX", "SourceRY", "SourceRZ" })
-        presses.push_back ({ id, [id] (const EditorInspector& i) -> juce::Component& { return i.slider (id); } });
-    presses.push_back ({ "head", [] (const EditorInspector& i) -> juce::Component& { return i.pad().head; } });
-    presses.push_back ({ "source L", [] (const EditorInspector& i) -> juce::Component& { return i.pad().sourceL; } });
-    presses.push_back ({ "source R", [] (const EditorInspector& i) -> juce::Component& { return i.pad().sourceR; } });
-    return presses;
+    window.window->press (centre);
+    EXPECT_FALSE (window.updateEnabled()) << draggable.name;
+    window.window->dragTo (centre + juce::Point<float> (3.0f, -3.0f));
+    window.window->release();
+    EXPECT_EQ (window.updateEnabled(), updateOn) << draggable.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryControl, DragGating, ::testing::Combine (::testing::ValuesIn (everyDraggable()), ::testing::Bool()),
                           CaseName());
 
-TEST_F (OpenEditor, UpdateToggleSetsTheFlagDirectly)
+struct EditorBehaviour : ::testing::TestWithParam<EditionCase>
 {
-    open();
-    auto& button = inspect().updateToggle().button;
-    window->press (window->centreOf (button));
-    window->release();
-    EXPECT_FALSE (processor.updateEnabled);
-    EXPECT_EQ (processor.apvts.getRawParameterValue ("Update")->load(), 0.0f);
-    window->press (window->centreOf (button));
-    window->release();
-    EXPECT_TRUE (processor.updateEnabled);
+    OpenEditor window { GetParam() };
+    ProcessorUnderTest& processor = *window.processor;
+};
+
+TEST_P (EditorBehaviour, UpdateToggleSetsTheFlagDirectly)
+{
+    window.open();
+    auto& button = window.inspect().updateToggle().button;
+    window.click (button);
+    EXPECT_FALSE (window.updateEnabled());
+    EXPECT_EQ (processor.parameters().getRawParameterValue ("Update")->load(), 0.0f);
+    window.click (button);
+    EXPECT_TRUE (window.updateEnabled());
 }
 
-TEST_F (OpenEditor, HostChangesOfUpdateReachTheFlagWhileOpen)
+TEST_P (EditorBehaviour, HostChangesOfUpdateReachTheFlagWhileOpen)
 {
-    open();
+    window.open();
     setUpdate (processor, false);
     runMessageLoop (50);
-    EXPECT_FALSE (processor.updateEnabled);
+    EXPECT_FALSE (window.updateEnabled());
     setUpdate (processor, true);
     runMessageLoop (50);
-    EXPECT_TRUE (processor.updateEnabled);
+    EXPECT_TRUE (window.updateEnabled());
 }
 
-TEST_F (OpenEditor, OpeningTheWindowLeavesTheFlagAlone)
+TEST_P (EditorBehaviour, OpeningTheWindowLeavesTheFlagAlone)
 {
-    processor.updateEnabled = false;
-    open();
+    processor.updateEnabled() = false;
+    window.open();
     runMessageLoop (50);
-    EXPECT_FALSE (processor.updateEnabled);
+    EXPECT_FALSE (window.updateEnabled());
 }
 
-TEST_F (OpenEditor, ChoosingAMicrophoneLeavesTheFlagAlone)
+juce::MemoryBlock stateWithUpdateOff (const EditionCase& edition)
 {
-    open();
-    processor.updateEnabled = false;
-    inspect().reverbTypeBox().setSelectedId (4, juce::sendNotificationSync);
-    runMessageLoop (50);
-    EXPECT_FALSE (processor.updateEnabled);
-    EXPECT_EQ (processor.apvts.getRawParameterValue ("Reverb type")->load(), 3.0f);
-}
-
-juce::MemoryBlock stateWithUpdateOff()
-{
-    ReverbAudioProcessor source;
-    setUpdate (source, false);
+    auto source = edition.make();
+    setUpdate (*source, false);
     juce::MemoryBlock state;
-    source.getStateInformation (state);
+    source->processor().getStateInformation (state);
     return state;
 }
 
-TEST_F (OpenEditor, StateLoadedWithoutAWindowTakesEffectOnlyAtTheNextRelease)
+TEST_P (EditorBehaviour, StateLoadedWithoutAWindowTakesEffectOnlyAtTheNextRelease)
 {
-    const auto state = stateWithUpdateOff();
-    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_TRUE (processor.updateEnabled);
+    const auto state = stateWithUpdateOff (GetParam());
+    processor.processor().setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_TRUE (window.updateEnabled());
 
-    open();
+    window.open();
     runMessageLoop (50);
-    EXPECT_TRUE (processor.updateEnabled) << "opening the window does not change it";
+    EXPECT_TRUE (window.updateEnabled()) << "opening the window does not change it";
 
-    auto& knob = inspect().knob ("Damping").knob;
-    window->press (window->centreOf (knob));
-    window->release();
-    EXPECT_FALSE (processor.updateEnabled);
+    window.click (window.inspect().knob ("Damping").knob);
+    EXPECT_FALSE (window.updateEnabled());
 }
 
-TEST_F (OpenEditor, StateLoadedWhileOpenClearsTheFlagAtOnce)
+TEST_P (EditorBehaviour, StateLoadedWhileOpenClearsTheFlagAtOnce)
 {
-    open();
-    const auto state = stateWithUpdateOff();
-    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    window.open();
+    const auto state = stateWithUpdateOff (GetParam());
+    processor.processor().setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     runMessageLoop (50);
-    EXPECT_FALSE (processor.updateEnabled);
+    EXPECT_FALSE (window.updateEnabled());
 }
 
-TEST_F (OpenEditor, ClosingWhileAMarkerIsHeldKeepsTheFlagClearedUntilTheNextRelease)
+TEST_P (EditorBehaviour, ClosingWhileAMarkerIsHeldKeepsTheFlagClearedUntilTheNextRelease)
 {
-    open();
-    window->press (window->centreOf (inspect().pad().sourceL));
-    EXPECT_FALSE (processor.updateEnabled);
-    close();
-    EXPECT_FALSE (processor.updateEnabled);
+    window.open();
+    window.window->press (window.window->centreOf (*window.inspect().markers()[1]));
+    EXPECT_FALSE (window.updateEnabled());
+    window.close();
+    EXPECT_FALSE (window.updateEnabled());
 
-    open();
+    window.open();
     runMessageLoop (50);
-    EXPECT_FALSE (processor.updateEnabled);
-    window->press (window->centreOf (inspect().pad().head));
-    window->release();
-    EXPECT_TRUE (processor.updateEnabled);
+    EXPECT_FALSE (window.updateEnabled());
+    window.click (*window.inspect().markers().front());
+    EXPECT_TRUE (window.updateEnabled());
 }
 
-TEST_F (OpenEditor, RepeatedOpeningWhileParametersMoveLeavesNoDanglingListener)
+TEST_P (EditorBehaviour, RepeatedOpeningWhileParametersMoveLeavesNoDanglingListener)
 {
+    const auto& edition = GetParam();
+    std::vector<const char*> padParameters { "ListenerO" };
+    for (const auto& position : edition.positions)
+        padParameters.insert (padParameters.end(), position.sliders.begin(), position.sliders.begin() + 2);
+
     for (int i = 0; i < 5; ++i)
     {
-        open();
-        for (const auto* id : { "ListenerX", "SourceLY", "SourceRX", "ListenerO" })
-        {
-            auto* p = processor.apvts.getParameter (id);
-            p->setValueNotifyingHost (0.1f * static_cast<float> (i + 1));
-        }
+        window.open();
+        for (const auto* id : padParameters)
+            processor.parameters().getParameter (id)->setValueNotifyingHost (0.1f * static_cast<float> (i + 1));
         runMessageLoop (20);
-        window->press (window->centreOf (inspect().pad().sourceR));
-        window->dragTo (window->centreOf (inspect().pad().sourceR) + juce::Point<float> (10.0f, 10.0f));
-        close();
+        auto& lastMarker = *window.inspect().markers().back();
+        window.window->press (window.window->centreOf (lastMarker));
+        window.window->dragTo (window.window->centreOf (lastMarker) + juce::Point<float> (10.0f, 10.0f));
+        window.close();
     }
 
     // The sliders' values still reach the parameters through fresh windows.
-    open();
-    auto& slider = inspect().slider ("SourceLX");
+    window.open();
+    const auto* sourceX = edition.positions[1].sliders.front();
+    auto& slider = window.inspect().slider (sourceX);
     slider.setValue (0.5, juce::sendNotificationSync);
-    EXPECT_NEAR (processor.apvts.getRawParameterValue ("SourceLX")->load(), 0.5f, 1e-6f);
+    EXPECT_NEAR (processor.parameters().getRawParameterValue (sourceX)->load(), 0.5f, 1e-6f);
 }
 
-TEST (EditorBusy, RoomSizeKnobsGreyOutWhileAnEngineComputes)
+TEST_P (EditorBehaviour, EveryControlIsBoundToItsParameter)
 {
-    ReverbAudioProcessor processor;
-    processor.apvts.getParameter ("Damping")->setValueNotifyingHost (
-        processor.apvts.getParameter ("Damping")->convertTo0to1 (0.05f));
-    processor.apvts.getParameter ("Reverb type")->setValueNotifyingHost (1.0f);
+    window.open();
+    std::vector<std::pair<juce::String, juce::Slider*>> controls;
+    for (auto* knob : window.inspect().knobs())
+        controls.emplace_back (knob->nameLabel.getText(), &knob->knob);
+    for (auto* slider : window.inspect().positionSliders())
+        controls.emplace_back (slider->parameterId, &slider->slider);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    EditorInspector inspect { *dynamic_cast<ReverbAudioProcessorEditor*> (editor.get()) };
-    juce::Image image (juce::Image::RGB, 650, 480, true);
-    const auto paint = [&] {
-        juce::Graphics g (image);
-        editor->paint (g);
-    };
-    const auto roomKnobs = [&] { return std::vector<Gui::ParameterKnob*> { &inspect.knob ("Room Size X"), &inspect.knob ("Room Size Y"), &inspect.knob ("Room Size Z") }; };
-
-    paint();
-    for (auto* k : roomKnobs())
+    for (const auto& [id, slider] : controls)
     {
-        EXPECT_TRUE (k->knob.isEnabled());
-        EXPECT_EQ (k->knob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff00ffff));
-    }
+        auto* parameter = processor.parameters().getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        const auto range = processor.parameters().getParameterRange (id);
+        EXPECT_DOUBLE_EQ (slider->getMaximum(), range.end) << id;
 
-    testing::internal::CaptureStdout();
-    processor.prepareToPlay (48000.0, 512);
-    processor.timerCallback();
-    ASSERT_TRUE (processor.roomIRL.isCalculating());
-    paint();
-    for (auto* k : roomKnobs())
-    {
-        EXPECT_FALSE (k->knob.isEnabled());
-        EXPECT_EQ (k->knob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff555555));
-    }
-    EXPECT_TRUE (inspect.knob ("Damping").knob.isEnabled()) << "only the room size is held";
-
-    for (int i = 0; i < 6000 && (processor.roomIRL.isCalculating() || processor.roomIRR.isCalculating()); ++i)
-        juce::Thread::sleep (10);
-    testing::internal::GetCapturedStdout();
-    paint();
-    for (auto* k : roomKnobs())
-    {
-        EXPECT_TRUE (k->knob.isEnabled());
-        EXPECT_EQ (k->knob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff00ffff));
+        slider->setValue (slider->getMaximum(), juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (processor.parameters().getRawParameterValue (id)->load(), range.end) << id;
+        slider->setValue (slider->getMinimum(), juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (processor.parameters().getRawParameterValue (id)->load(), range.start) << id;
     }
 }
+
+/** While an engine computes, the knobs the edition holds are disabled and grey; all others stay. */
+void expectHeld (const EditionCase& edition, const EditorInspector& inspect, bool busy, const std::string& when)
+{
+    for (auto* knob : inspect.knobs())
+    {
+        const auto id = knob->nameLabel.getText();
+        const auto held = std::find_if (edition.knobsHeldWhileBusy.begin(), edition.knobsHeldWhileBusy.end(),
+                                        [&] (const char* h) { return id == h; })
+                       != edition.knobsHeldWhileBusy.end();
+        if (held)
+        {
+            EXPECT_EQ (knob->knob.isEnabled(), ! busy) << id << " " << when;
+            EXPECT_EQ (knob->knob.findColour (juce::Slider::thumbColourId), juce::Colour (busy ? 0xff555555 : 0xff00ffff)) << id << " " << when;
+        }
+        else
+        {
+            EXPECT_TRUE (knob->knob.isEnabled()) << id << " " << when;
+            EXPECT_NE (knob->knob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff555555)) << id << " " << when;
+        }
+    }
+}
+
+TEST_P (EditorBehaviour, HeldKnobsGreyOutWhileAnyEngineComputes)
+{
+    const auto& edition = GetParam();
+    window.open();
+    const auto paint = [this] {
+        juce::Image image (juce::Image::RGB, window.edition.width, window.edition.height, true);
+        juce::Graphics g (image);
+        window.editor->paint (g);
+    };
+
+    paint();
+    expectHeld (edition, window.inspect(), false, "before any calculation");
+
+    for (std::size_t engine = 0; engine < edition.engines; ++engine)
+    {
+        processor.startCalculation (engine);
+        ASSERT_TRUE (processor.calculating());
+        paint();
+        expectHeld (edition, window.inspect(), true, "while engine " + std::to_string (engine) + " computes");
+
+        ASSERT_TRUE (processor.waitUntilIdle());
+        paint();
+        expectHeld (edition, window.inspect(), false, "after engine " + std::to_string (engine) + " finished");
+    }
+}
+
+TEST_P (EditorBehaviour, EachBarShowsItsOwnEngine)
+{
+    const auto& edition = GetParam();
+    window.open();
+    const auto bars = window.inspect().progressBars();
+    ASSERT_EQ (bars.size(), edition.engines);
+
+    for (std::size_t engine = 0; engine < edition.engines; ++engine)
+        processor.startCalculation (engine);
+    ASSERT_TRUE (processor.waitUntilIdle());
+    for (auto* bar : bars)
+        EXPECT_EQ (bar->valueSource(), 1.0f) << "every response handed over";
+
+    processor.startCalculation (0);
+    EXPECT_LT (bars.front()->valueSource(), 1.0f);
+    for (std::size_t other = 1; other < bars.size(); ++other)
+        EXPECT_EQ (bars[other]->valueSource(), 1.0f) << "bar " << other << " while only the first engine computes";
+
+    ASSERT_TRUE (processor.waitUntilIdle());
+    EXPECT_EQ (bars.front()->valueSource(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Editions, EditorBehaviour, ::testing::ValuesIn (editionTable()), CaseName());
+
+struct MicrophoneBehaviour : EditorBehaviour {};
+
+TEST_P (MicrophoneBehaviour, ChoosingAMicrophoneLeavesTheFlagAlone)
+{
+    window.open();
+    processor.updateEnabled() = false;
+    auto* box = window.inspect().reverbTypeBox();
+    ASSERT_NE (box, nullptr);
+    box->setSelectedId (4, juce::sendNotificationSync);
+    runMessageLoop (50);
+    EXPECT_FALSE (window.updateEnabled());
+    EXPECT_EQ (processor.parameters().getRawParameterValue ("Reverb type")->load(), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Editions, MicrophoneBehaviour,
+                          ::testing::ValuesIn (editionsWhere ([] (const EditionCase& e) { return e.microphones; })), CaseName());
 } // namespace

@@ -1,49 +1,69 @@
 #include "EditorInspector.h"
 
-Gui::ParameterKnob& EditorInspector::knob (const juce::String& id) const
-{
-    for (auto* k : knobs())
-        if (k->knob.getName() == id || k->nameLabel.getText() == id)
-            return *k;
-    throw std::invalid_argument (id.toStdString());
-}
+#include <stdexcept>
 
 std::vector<Gui::ParameterKnob*> EditorInspector::knobs() const
 {
-    auto& e = editor;
-    return { &e.roomSizeXKnob, &e.roomSizeYKnob, &e.roomSizeZKnob, &e.dampingKnob, &e.hfDampingKnob, &e.stereoWidthKnob,
-             &e.directLevelKnob, &e.reflectionsLevelKnob, &e.listenerOKnob };
+    std::vector<Gui::ParameterKnob*> result;
+    for (auto* group : { &editor.knobRow, &editor.levelKnobs })
+        for (auto& k : *group)
+            result.push_back (k.get());
+    result.push_back (&editor.listenerOKnob);
+    return result;
 }
 
-std::vector<juce::Slider*> EditorInspector::positionSliders() const
+Gui::ParameterKnob& EditorInspector::knob (const juce::String& id) const
 {
-    auto& e = editor;
-    return { &e.listenerXSlider, &e.listenerYSlider, &e.listenerZSlider, &e.sourceLXSlider, &e.sourceLYSlider,
-             &e.sourceLZSlider, &e.sourceRXSlider, &e.sourceRYSlider, &e.sourceRZSlider };
+    for (auto* k : knobs())
+        if (k->nameLabel.getText() == id)
+            return *k;
+    throw std::invalid_argument ("no knob " + id.toStdString());
 }
 
-std::vector<Gui::PadMarker*> EditorInspector::markers() const
+std::vector<BoundSlider*> EditorInspector::positionSliders() const
 {
-    return { &editor.xyPad.head, &editor.xyPad.sourceL, &editor.xyPad.sourceR };
+    auto result = editor.listener.all();
+    for (auto& source : editor.sources)
+        for (auto* s : source->all())
+            result.push_back (s);
+    return result;
 }
 
 juce::Slider& EditorInspector::slider (const juce::String& id) const
 {
-    const char* ids[] = { "ListenerX", "ListenerY", "ListenerZ", "SourceLX", "SourceLY", "SourceLZ", "SourceRX", "SourceRY", "SourceRZ" };
-    const auto sliders = positionSliders();
-    for (size_t i = 0; i < sliders.size(); ++i)
-        if (id == ids[i])
-            return *sliders[i];
-    throw std::invalid_argument (id.toStdString());
+    for (auto* s : positionSliders())
+        if (s->parameterId == id)
+            return s->slider;
+    throw std::invalid_argument ("no slider " + id.toStdString());
+}
+
+juce::ComboBox* EditorInspector::reverbTypeBox() const
+{
+    return editor.microphones != nullptr ? &editor.microphones->box : nullptr;
+}
+
+std::vector<Gui::HorizontalBar*> EditorInspector::progressBars() const
+{
+    std::vector<Gui::HorizontalBar*> result;
+    for (auto& bar : editor.progressBars)
+        result.push_back (bar.get());
+    return result;
 }
 
 juce::Component& EditorInspector::component (const juce::String& name) const
 {
-    auto& e = editor;
-    if (name == "xyPad") return e.xyPad;
-    if (name == "reverbTypeBox") return e.reverbTypeBox;
-    if (name == "progressBarL") return e.progressBarL;
-    if (name == "progressBarR") return e.progressBarR;
-    if (name == "logo") return e.logo;
+    if (name == "xyPad")
+        return pad();
+    if (name == "logo")
+        return editor.logo;
+    if (name == "reverbTypeBox" && reverbTypeBox() != nullptr)
+        return *reverbTypeBox();
+    if (name.startsWith ("progressBar"))
+    {
+        const auto bars = progressBars();
+        const auto index = name.getTrailingIntValue() - 1;
+        if (index >= 0 && index < static_cast<int> (bars.size()))
+            return *bars[static_cast<std::size_t> (index)];
+    }
     return slider (name);
 }

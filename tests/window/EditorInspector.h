@@ -2,18 +2,25 @@
 
 #include "editor/ReverbAudioProcessorEditor.h"
 
-/** The tests' view into the window's controls. */
+#include <vector>
+
+/** The tests' view into the window's controls, found by the parameters they bind. */
 struct EditorInspector
 {
     ReverbAudioProcessorEditor& editor;
 
-    Gui::ParameterKnob& knob (const juce::String& id) const;
+    /** Every knob: the knob row, the level column, then the orientation knob. */
     std::vector<Gui::ParameterKnob*> knobs() const;
-    std::vector<juce::Slider*> positionSliders() const;
-    std::vector<Gui::PadMarker*> markers() const;
+    Gui::ParameterKnob& knob (const juce::String& id) const;
+    /** Every position slider: the listener's, then each source's; x, y and z. */
+    std::vector<BoundSlider*> positionSliders() const;
     juce::Slider& slider (const juce::String& id) const;
-    juce::ComboBox& reverbTypeBox() const { return editor.reverbTypeBox; }
+    Gui::XyPad& pad() const { return *editor.xyPad; }
+    std::vector<Gui::PadMarker*> markers() const { return editor.xyPad->getMarkers(); }
+    /** Null when the window has no microphone choice. */
+    juce::ComboBox* reverbTypeBox() const;
     Gui::ParameterToggle& updateToggle() const { return editor.updateToggle; }
-    Gui::XyPad3h& pad() const { return editor.xyPad; }
+    std::vector<Gui::HorizontalBar*> progressBars() const;
+    /** "xyPad", "reverbTypeBox", "logo", "progressBar1" and on, or a position slider's parameter. */
     juce::Component& component (const juce::String& name) const;
 };

@@ -1,0 +1,197 @@
+#include "EditionTable.h"
+
+#include "OneSourceEdition.h"
+
+#include "engine/Stereo3dEdition.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+bool waitFor (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 12000; ++i)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return condition();
+}
+
+/** An edition's processor with its real engines. */
+template <class Edition>
+class EditionUnderTest : public ProcessorUnderTest
+{
+public:
+    juce::AudioProcessor& processor() override { return audioProcessor; }
+    juce::AudioProcessorValueTreeState& parameters() override { return audioProcessor.apvts; }
+    bool& updateEnabled() override { return audioProcessor.updateEnabled; }
+
+    void startCalculation (std::size_t engine) override
+    {
+        if (! prepared)
+        {
+            // Binaural rooms with little damping take long enough to be seen computing.
+            if (auto* model = audioProcessor.apvts.getParameter ("Reverb type"))
+                model->setValueNotifyingHost (1.0f);
+            audioProcessor.prepareToPlay (48000.0, 512);
+        }
+        prepared = true;
+
+        // Each call asks for another room, so that the engine has something new to compute.
+        auto* damping = audioProcessor.apvts.getParameter ("Damping");
+        damping->setValueNotifyingHost (damping->convertTo0to1 (0.05f + 0.002f * static_cast<float> (++requests)));
+
+        audioProcessor.setIrLoader (static_cast<int> (engine));
+        asked[engine] = true;
+    }
+
+    bool calculating() override
+    {
+        for (int source = 0; source < numSources; ++source)
+            if (audioProcessor.engine (source).isCalculating())
+                return true;
+        return false;
+    }
+
+    bool waitUntilIdle() override
+    {
+        return waitFor ([this] {
+            if (calculating())
+                return false;
+            for (int source = 0; source < numSources; ++source)
+                if (asked[static_cast<size_t> (source)] && ! audioProcessor.engine (source).isBoxIrLoaded())
+                    return false;
+            return true;
+        });
+    }
+
+private:
+    static constexpr int numSources = EditionProcessor<Edition>::numSources;
+
+    EditionProcessor<Edition> audioProcessor;
+    bool prepared = false;
+    int requests = 0;
+    std::array<bool, static_cast<size_t> (numSources)> asked {};
+};
+
+/** The test-only window's processor with its stand-in engine. */
+class OneSourceUnderTest : public ProcessorUnderTest
+{
+public:
+    juce::AudioProcessor& processor() override { return audioProcessor; }
+    juce::AudioProcessorValueTreeState& parameters() override { return audioProcessor.apvts; }
+    bool& updateEnabled() override { return audioProcessor.updateEnabled; }
+
+    void startCalculation (std::size_t) override
+    {
+        audioProcessor.engineBusy = true;
+        audioProcessor.engineProgress = 0.25f;
+    }
+
+    bool calculating() override { return audioProcessor.engineBusy; }
+
+    bool waitUntilIdle() override
+    {
+        audioProcessor.engineBusy = false;
+        audioProcessor.engineProgress = 1.0f;
+        return true;
+    }
+
+private:
+    OneSourceProcessor audioProcessor;
+};
+
+const juce::Colour listener { 0xff9400d3 };
+const juce::Colour blue { 0xff0000ff };
+const juce::Colour red { 0xffff0000 };
+
+EditionCase stereo3d()
+{
+    return {
+        "3D stereo in",
+        [] { return std::make_unique<EditionUnderTest<Stereo3dEdition>>(); },
+        650,
+        480,
+        { "Room Size X", "Room Size Y", "Room Size Z", "Damping", "HF Damping", "Stereo Width", "Direct Level",
+          "Reflections Level", "ListenerO" },
+        { "Direct Level", "Reflections Level" },
+        false,
+        { { listener, { "ListenerX", "ListenerY", "ListenerZ" }, "listenerZLabel" },
+          { blue, { "SourceLX", "SourceLY", "SourceLZ" }, "sourceLZLabel" },
+          { red, { "SourceRX", "SourceRY", "SourceRZ" }, "sourceRZLabel" } },
+        true,
+        { "Room Size X", "Room Size Y", "Room Size Z" },
+        2,
+        {
+            { "SourceRX", 49.2f, 144.4f, 246.2f, 25.8f },       { "SourceLX", 49.2f, 170.3f, 246.2f, 25.8f },
+            { "SourceLY", 0.0f, 196.1f, 24.6f, 258.1f },        { "SourceRY", 24.6f, 196.1f, 24.6f, 258.1f },
+            { "xyPad", 49.2f, 196.1f, 246.2f, 258.1f },         { "ListenerY", 295.4f, 196.1f, 24.6f, 258.1f },
+            { "ListenerX", 49.2f, 454.2f, 246.2f, 25.8f },      { "SourceLZ", 450.8f, 169.4f, 24.2f, 135.5f },
+            { "SourceRZ", 475.0f, 169.4f, 24.2f, 135.5f },      { "ListenerZ", 499.2f, 169.4f, 24.2f, 135.5f },
+            { "reverbTypeBox", 330.0f, 330.0f, 213.3f, 32.1f }, { "progressBar1", 330.0f, 422.2f, 213.3f, 28.9f },
+            { "progressBar2", 330.0f, 451.1f, 213.3f, 28.9f },  { "logo", 548.3f, 400.1f, 96.7f, 75.0f },
+        },
+        {
+            { "Room Size X", 0.0f, 0.0f, 108.3f, 124.4f },   { "Room Size Y", 108.3f, 0.0f, 108.3f, 124.4f },
+            { "Room Size Z", 216.7f, 0.0f, 108.3f, 124.4f }, { "Damping", 325.0f, 0.0f, 108.3f, 124.4f },
+            { "HF Damping", 433.3f, 0.0f, 108.3f, 124.4f },  { "Stereo Width", 541.7f, 0.0f, 108.3f, 124.4f },
+            { "ListenerO", 330.0f, 144.4f, 120.8f, 140.5f }, { "Direct Level", 543.3f, 144.4f, 106.7f, 115.3f },
+            { "Reflections Level", 543.3f, 279.7f, 106.7f, 115.3f },
+        },
+        { "Update", 350.0f, 382.1f, 173.3f, 40.1f },
+    };
+}
+
+/** Rectangles worked out from the layout's rules: 550 wide, one source slider beside the pad on
+    each side, no heights beside the orientation knob, no microphone box and one bar. */
+EditionCase oneSourceFlat()
+{
+    return {
+        "one source flat test window",
+        [] { return std::make_unique<OneSourceUnderTest>(); },
+        550,
+        480,
+        { "Room Size X", "Room Size Y", "Damping", "HF Damping", "Diffusion", "Direct Level", "Reflections Level", "ListenerO" },
+        { "Direct Level", "Reflections Level" },
+        true,
+        { { listener, { "ListenerX", "ListenerY" }, nullptr }, { red, { "SourceX", "SourceY" }, nullptr } },
+        false,
+        { "Room Size X", "Room Size Y" },
+        1,
+        {
+            { "SourceX", 22.5f, 144.4f, 225.0f, 51.6f },   { "SourceY", 0.0f, 196.1f, 22.5f, 258.1f },
+            { "xyPad", 22.5f, 196.1f, 225.0f, 258.1f },    { "ListenerY", 247.5f, 196.1f, 22.5f, 258.1f },
+            { "ListenerX", 22.5f, 454.2f, 225.0f, 25.8f }, { "progressBar1", 280.0f, 440.3f, 180.0f, 39.7f },
+            { "logo", 465.0f, 400.1f, 80.0f, 74.9f },
+        },
+        {
+            { "Room Size X", 0.0f, 0.0f, 110.0f, 124.4f },   { "Room Size Y", 110.0f, 0.0f, 110.0f, 124.4f },
+            { "Damping", 220.0f, 0.0f, 110.0f, 124.4f },     { "HF Damping", 330.0f, 0.0f, 110.0f, 124.4f },
+            { "Diffusion", 440.0f, 0.0f, 110.0f, 124.4f },   { "ListenerO", 280.0f, 144.4f, 160.0f, 200.7f },
+            { "Direct Level", 460.0f, 144.4f, 90.0f, 115.3f }, { "Reflections Level", 460.0f, 279.7f, 90.0f, 115.3f },
+        },
+        { "Update", 300.0f, 385.1f, 140.0f, 55.2f },
+    };
+}
+} // namespace
+
+void PrintTo (const EditionCase& edition, std::ostream* out)
+{
+    *out << edition.name;
+}
+
+const std::vector<EditionCase>& editionTable()
+{
+    static const std::vector<EditionCase> table { stereo3d(), oneSourceFlat() };
+    return table;
+}
+
+std::vector<EditionCase> editionsWhere (const std::function<bool (const EditionCase&)>& test)
+{
+    std::vector<EditionCase> result;
+    std::copy_if (editionTable().begin(), editionTable().end(), std::back_inserter (result), test);
+    return result;
+}
