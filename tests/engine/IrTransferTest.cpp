@@ -21,6 +21,7 @@ struct TransferFixture : ::testing::Test
 
     std::array<juce::AudioBuffer<float>, 8> buffers;
     std::array<std::atomic<bool>, 8> busy {};
+    std::array<std::atomic<bool>, 8> finished {};
     juce::dsp::Convolution convolution;
     IrTransfer transfer;
 
@@ -28,6 +29,7 @@ struct TransferFixture : ::testing::Test
     {
         for (size_t j = 0; j < buffers.size(); ++j)
         {
+            finished[j] = true;
             buffers[j].setSize (2, length);
             for (int i = 0; i < length; ++i)
             {
@@ -38,6 +40,7 @@ struct TransferFixture : ::testing::Test
         convolution.prepare (stereoSpec (44100.0, 64));
         transfer.setBuffers (buffers.data());
         transfer.setBusyFlags (busy.data());
+        transfer.setFinishedFlags (finished.data());
         transfer.setConvolution (&convolution);
         transfer.setSampleRate (44100.0);
     }

@@ -88,6 +88,7 @@ juce::AudioBuffer<float> renderWithCalculator (const RenderJob& job)
 {
     juce::AudioBuffer<float> out;
     std::atomic<bool> busy { true };
+    std::atomic<bool> finished { false };
     IrBoxCalculator calculator;
     calculator.setParameters (job.request);
     calculator.setLattice (job.order, job.xStart, job.xEnd);
@@ -96,6 +97,7 @@ juce::AudioBuffer<float> renderWithCalculator (const RenderJob& job)
     calculator.setHrtf (job.hrtfSize, job.hrtfSampleRate);
     calculator.setIrBuffer (&out);
     calculator.setBusyFlag (&busy);
+    calculator.setFinishedFlag (&finished);
     calculator.setRandomSeed (job.seed);
     calculator.run();
     return out;
