@@ -25,9 +25,10 @@ inline float coordinate (int index, float source, float roomSize) noexcept
     return static_cast<float> (sign * source + 2.0 * std::ceil (index / 2.0) * roomSize);
 }
 
-inline int delaySamples (float distance, float jitter, double sampleRate) noexcept
+/** Travel time plus a random extra of up to `spreadSeconds`, which decorrelates the images. */
+inline int delaySamples (float distance, float jitter, double sampleRate, float spreadSeconds = maxJitterSeconds) noexcept
 {
-    const float seconds = maxJitterSeconds * jitter + secondsPerMetre * distance;
+    const float seconds = spreadSeconds * jitter + secondsPerMetre * distance;
     return static_cast<int> (std::round (static_cast<double> (seconds) * sampleRate));
 }
 
@@ -42,6 +43,15 @@ inline float overDistance (float amplitude, float distance) noexcept
 {
     return amplitude / std::max (distance, minimumDistance);
 }
+
+/** What every image of one lattice row (fixed x and y index) shares: its offset from the
+    listener across the floor. */
+struct RowOffset
+{
+    float dx = 0.0f;
+    float dy = 0.0f;
+    float horizontal = 0.0f; ///< distance across the floor
+};
 
 /** Azimuth in degrees: 0 along +y, +90 toward +x, with the head orientation subtracted. */
 inline float azimuth (float dx, float dy, float orientation) noexcept

@@ -7,13 +7,14 @@ namespace
 constexpr int pollIntervalMs = 200;
 }
 
-IrTransfer::IrTransfer() : juce::Thread ("transfer") {}
+IrTransfer::IrTransfer (int bufferBound) : juce::Thread ("transfer"), maxBuffers (bufferBound) {}
 
 IrTransfer::~IrTransfer() = default;
 
 void IrTransfer::setBuffers (juce::AudioBuffer<float>* firstBuffer) { buffers = firstBuffer; }
 void IrTransfer::setConvolution (juce::dsp::Convolution* target) { convolution = target; }
 void IrTransfer::setBusyFlags (std::atomic<bool>* firstFlag) { busyFlags = firstFlag; }
+void IrTransfer::setFinishedFlags (std::atomic<bool>* firstFlag) { finishedFlags = firstFlag; }
 void IrTransfer::setSampleRate (double rate) { sampleRate = rate; }
 
 int IrTransfer::setNumBuffers (int n)
@@ -27,6 +28,11 @@ bool IrTransfer::isDone() const { return done; }
 bool IrTransfer::anyBusy() const
 {
     return std::any_of (busyFlags, busyFlags + numBuffers, [] (const std::atomic<bool>& flag) { return flag.load(); });
+}
+
+bool IrTransfer::allFinished() const
+{
+    return std::all_of (finishedFlags, finishedFlags + numBuffers, [] (const std::atomic<bool>& flag) { return flag.load(); });
 }
 
 void IrTransfer::run()
@@ -43,6 +49,11 @@ void IrTransfer::run()
         busy = anyBusy();
         juce::Thread::sleep (pollIntervalMs);
     }
+
+    // Calculators that lower their flag when stopped leave a partial response behind: a room
+    // with reflections missing. The restarted calculation brings the complete one.
+    if (! allFinished())
+        return;
 
     auto& sum = buffers[0];
     for (int j = 1; j < numBuffers; ++j)

@@ -56,6 +56,24 @@ ORVO_MULTIVERSION void addScaled (float* __restrict destination, const float* __
         destination[j] += gain * source[j];
 }
 
+ORVO_MULTIVERSION void addScaledToFour (const float* __restrict source, int size, float* const (&destinations)[4],
+                                        const float (&gains)[4]) noexcept
+{
+    float* __restrict first = destinations[0];
+    float* __restrict second = destinations[1];
+    float* __restrict third = destinations[2];
+    float* __restrict fourth = destinations[3];
+
+    for (int j = 0; j < size; ++j)
+    {
+        const float sample = source[j];
+        first[j] += gains[0] * sample;
+        second[j] += gains[1] * sample;
+        third[j] += gains[2] * sample;
+        fourth[j] += gains[3] * sample;
+    }
+}
+
 OnePoleBlock makeOnePoleBlock (float pole) noexcept
 {
     OnePoleBlock block;

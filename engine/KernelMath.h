@@ -13,6 +13,9 @@ void applyOnePole (const float* input, float* output, int size, float pole) noex
 /** destination[j] += gain x source[j] for j below size. */
 void addScaled (float* destination, const float* source, float gain, int size) noexcept;
 
+/** destinations[c][j] += gains[c] x source[j] for the four channels c and j below size. */
+void addScaledToFour (const float* source, int size, float* const (&destinations)[4], const float (&gains)[4]) noexcept;
+
 /** The one-pole low-pass of one pole, arranged to run eight samples at a time: within a block
     every output is a weighted sum of the block's inputs plus the previous block's last output. */
 struct OnePoleBlock

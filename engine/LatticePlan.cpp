@@ -10,23 +10,24 @@ int reflectionOrder (float damping) noexcept
     return static_cast<int> (std::log10 (0.02) / std::log10 (1.0f - damping));
 }
 
-float roomDiagonal (const IrParameters& request) noexcept
+float roomDiagonal (const RoomGeometry& room) noexcept
 {
-    return std::sqrt (request.roomSizeX * request.roomSizeX
-                      + request.roomSizeY * request.roomSizeY
-                      + request.roomSizeZ * request.roomSizeZ);
+    return std::sqrt (room.sizeX * room.sizeX + room.sizeY * room.sizeY + room.sizeZ * room.sizeZ);
 }
 
-int responseLength (float diagonal, int diagonals, double sampleRate, int kernelSize) noexcept
+float roomDiagonal (const IrParameters& request) noexcept { return roomDiagonal (geometryOf (request)); }
+
+int responseLength (float diagonal, int diagonals, double sampleRate, int kernelSize, double spreadSeconds) noexcept
 {
     const float travelSeconds = diagonal * static_cast<float> (diagonals) / 340.0f;
     return static_cast<int> (std::ceil (static_cast<double> (travelSeconds) * sampleRate)
-                             + kernelSize + std::trunc (sampleRate * 0.001));
+                             + kernelSize + std::trunc (sampleRate * spreadSeconds));
 }
 
-int workerCount (int physicalCores, int maxWorkers) noexcept
+int workerCount (int physicalCores, int maxWorkers, CoreShare share) noexcept
 {
-    return std::clamp (physicalCores - 1, 1, maxWorkers);
+    const int cores = share == CoreShare::leaveOneToHost ? physicalCores - 1 : physicalCores;
+    return std::clamp (cores, 1, maxWorkers);
 }
 
 XSlice slice (int index, int numWorkers, int order) noexcept

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IrParameters.h"
+#include "RoomGeometry.h"
 
 /** How one request's image-source lattice is sized and divided among the reflection workers. */
 namespace LatticePlan
@@ -8,15 +8,24 @@ namespace LatticePlan
 /** Reflections after which (1 - damping)^m is still at least 0.02 (-34 dB). */
 int reflectionOrder (float damping) noexcept;
 
-/** Room diagonal in metres, single precision. */
+/** Room diagonal in metres, single precision; over the floor alone for a planar room. */
+float roomDiagonal (const RoomGeometry& room) noexcept;
 float roomDiagonal (const IrParameters& request) noexcept;
 
-/** Samples for travel across `diagonals` room diagonals, one kernel and the 1 ms jitter margin. */
-int responseLength (float diagonal, int diagonals, double sampleRate, int kernelSize) noexcept;
+/** Samples for travel across `diagonals` room diagonals, one kernel and the margin for the
+    images' random delay spread (1 ms unless an edition spreads them further). */
+int responseLength (float diagonal, int diagonals, double sampleRate, int kernelSize, double spreadSeconds = 0.001) noexcept;
 
-/** Reflection workers for a machine: one core is left to the host, but at least one worker
-    always runs so that reflections are rendered on single-core machines too. */
-int workerCount (int physicalCores, int maxWorkers) noexcept;
+/** Whether the reflection workers leave one core to the host or take every core. */
+enum class CoreShare
+{
+    leaveOneToHost,
+    everyCore
+};
+
+/** Reflection workers for a machine, at most maxWorkers; at least one always runs, so that
+    reflections are rendered on single-core machines too. */
+int workerCount (int physicalCores, int maxWorkers, CoreShare share = CoreShare::leaveOneToHost) noexcept;
 
 struct XSlice
 {

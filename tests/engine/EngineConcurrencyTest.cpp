@@ -9,38 +9,6 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-/** What one call of calculate may write: for each thread still running, its running line and,
-    if it ended in time, its stopped line, in the fixed order; then the start lines. */
-::testing::AssertionResult isOneRestart (const Lines& lines, int workers)
-{
-    size_t at = 0;
-    const auto take = [&] (const std::string& line) {
-        if (at < lines.size() && lines[at] == line)
-        {
-            ++at;
-            return true;
-        }
-        return false;
-    };
-    const auto stopped = [&] (const std::string& running, const std::string& done) {
-        if (take (running))
-            take (done);
-    };
-
-    for (int i = 0; i < workers; ++i)
-        stopped ("Thread no " + std::to_string (i) + " running", "Thread no " + std::to_string (i) + " stopped");
-    stopped ("Thread direct running", "Thread direct stopped");
-    stopped ("Box IR thread running", "Thread box IR stopped");
-    stopped ("Thread direct running", "Thread direct IR stopped");
-
-    for (int i = 0; i < workers; ++i)
-        if (! take ("Start box thread no " + std::to_string (i)))
-            return ::testing::AssertionFailure() << "missing start of worker " << i << " at line " << at;
-    if (! take ("Start direct path thread") || at != lines.size())
-        return ::testing::AssertionFailure() << "unexpected line " << at << (at < lines.size() ? ": " + lines[at] : "");
-    return ::testing::AssertionSuccess();
-}
-
 Lines calculateCapturing (BoxRoomIR& engine, const IrParameters& request)
 {
     testing::internal::CaptureStdout();

@@ -2,11 +2,23 @@
 
 #include "RoomRequest.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 IrParameters defaultRequest (double sampleRate, int reverbType)
 {
     return roomRequest (3.0f, 4.7f, 2.5f, 0.25f, sampleRate, reverbType);
+}
+
+IrParameters2D defaultRequest2D (double sampleRate, int reverbType)
+{
+    return roomRequest2D (3.0f, 4.7f, 0.1f, sampleRate, reverbType);
+}
+
+IrParameters defaultAmbisonicRequest (double sampleRate)
+{
+    return ambisonicRoomRequest (3.0f, 4.7f, 2.5f, 0.25f, sampleRate);
 }
 
 std::vector<std::string> splitLines (const std::string& text)
@@ -44,45 +56,39 @@ juce::dsp::ProcessSpec stereoSpec (double sampleRate, juce::uint32 blockSize)
     return { sampleRate, blockSize, 2 };
 }
 
-juce::AudioBuffer<float> impulseResponseOf (BoxRoomIR& engine, int length, int blockSize)
+::testing::AssertionResult isOneRestart (const std::vector<std::string>& lines, int workers,
+                                         const std::vector<std::string>& pairNames, const std::string& orderLine)
 {
-    juce::AudioBuffer<float> result (2, length);
-    juce::AudioBuffer<float> block (2, blockSize);
+    size_t at = 0;
+    const auto take = [&] (const std::string& line) {
+        if (at < lines.size() && lines[at] == line)
+        {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    const auto stopped = [&] (const std::string& running, const std::string& done) {
+        if (take (running))
+            take (done);
+    };
+    const auto suffix = [] (const std::string& name) { return name.empty() ? name : " " + name; };
 
-    for (int start = 0; start < length; start += blockSize)
-    {
-        const int n = std::min (blockSize, length - start);
-        block.setSize (2, n, false, false, true);
-        block.clear();
-        if (start == 0)
-            for (int channel = 0; channel < 2; ++channel)
-                block.setSample (channel, 0, 1.0f);
+    for (int i = 0; i < workers; ++i)
+        stopped ("Thread no " + std::to_string (i) + " running", "Thread no " + std::to_string (i) + " stopped");
+    stopped ("Thread direct running", "Thread direct stopped");
+    for (const auto& name : pairNames)
+        stopped ("Box IR" + suffix (name) + " thread running", "Thread box IR" + suffix (name) + " stopped");
+    for (const auto& name : pairNames)
+        stopped ("Thread direct" + suffix (name) + " running", "Thread direct IR" + suffix (name) + " stopped");
 
-        engine.process (block);
-        for (int channel = 0; channel < 2; ++channel)
-            result.copyFrom (channel, start, block, channel, 0, n);
-    }
-    return result;
-}
+    if (! orderLine.empty() && ! take (orderLine))
+        return ::testing::AssertionFailure() << "missing \"" << orderLine << "\" at line " << at;
 
-bool calculateAndWait (BoxRoomIR& engine, const IrParameters& request, int timeoutMs)
-{
-    engine.calculate (request);
-    // Both hand-overs poll every 200 ms; the direct one finishes no later than the box one
-    // plus one poll, and the convolutions switch over at a later block.
-    const bool loaded = waitUntil ([&] { return engine.getProgress() >= 1.0f; }, timeoutMs);
-    juce::Thread::sleep (500);
-
-    // The next block hands the responses to the convolutions, whose loaders prepare them; the
-    // convolutions then cross-fade to them over the blocks that follow.
-    juce::AudioBuffer<float> silence (2, 256);
-    silence.clear();
-    engine.process (silence);
-    juce::Thread::sleep (500);
-    for (int i = 0; i < 400; ++i)
-    {
-        silence.clear();
-        engine.process (silence);
-    }
-    return loaded;
+    for (int i = 0; i < workers; ++i)
+        if (! take ("Start box thread no " + std::to_string (i)))
+            return ::testing::AssertionFailure() << "missing start of worker " << i << " at line " << at;
+    if (! take ("Start direct path thread") || at != lines.size())
+        return ::testing::AssertionFailure() << "unexpected line " << at << (at < lines.size() ? ": " + lines[at] : "");
+    return ::testing::AssertionSuccess();
 }

@@ -235,6 +235,7 @@ TEST (ImageRenderer, FinishedRunLowersItsFlagAndSaysDone)
     auto job = directJob (0.0f, 2.0f, 0.0f, ImageSource::xy);
     juce::AudioBuffer<float> out;
     std::atomic<bool> busy { true };
+    std::atomic<bool> finished { false };
     IrBoxCalculator calculator;
     calculator.setParameters (job.request);
     calculator.setLattice (1, 0, 1);
@@ -243,6 +244,7 @@ TEST (ImageRenderer, FinishedRunLowersItsFlagAndSaysDone)
     calculator.setIncludeDirect (true);
     calculator.setIrBuffer (&out);
     calculator.setBusyFlag (&busy);
+    calculator.setFinishedFlag (&finished);
 
     testing::internal::CaptureStdout();
     calculator.run();
@@ -257,6 +259,7 @@ TEST (ImageRenderer, StopRequestLeavesTheFlagRaisedAndSaysNothing)
     request.damping = 0.02f;
     juce::AudioBuffer<float> out;
     std::atomic<bool> busy { false };
+    std::atomic<bool> finished { false };
     IrBoxCalculator calculator;
     calculator.setParameters (request);
     calculator.setLattice (193, -192, 193);
@@ -264,6 +267,7 @@ TEST (ImageRenderer, StopRequestLeavesTheFlagRaisedAndSaysNothing)
     calculator.setHrtf (279, 96000.0f);
     calculator.setIrBuffer (&out);
     calculator.setBusyFlag (&busy);
+    calculator.setFinishedFlag (&finished);
 
     testing::internal::CaptureStdout();
     busy = true;

@@ -14,20 +14,31 @@ TEST (IrTransfer, WatchesAtMostEightBuffers)
     EXPECT_EQ (transfer.setNumBuffers (3), 8);
 }
 
-/** Eight calculator buffers with distinct constant contents, and a convolution to load into. */
+TEST (IrTransfer, BoundOfTheTwoDimensionalEnginesIsTwelve)
+{
+    IrTransfer transfer (12);
+    EXPECT_EQ (transfer.setNumBuffers (16), 12);
+    EXPECT_EQ (transfer.setNumBuffers (3), 12);
+}
+
+/** Twelve calculator buffers with distinct constant contents, and a convolution to load into;
+    one transfer bounded to eight buffers and one to twelve. */
 struct TransferFixture : ::testing::Test
 {
     static constexpr int length = 64;
 
-    std::array<juce::AudioBuffer<float>, 8> buffers;
-    std::array<std::atomic<bool>, 8> busy {};
+    std::array<juce::AudioBuffer<float>, 12> buffers;
+    std::array<std::atomic<bool>, 12> busy {};
+    std::array<std::atomic<bool>, 12> finished {};
     juce::dsp::Convolution convolution;
     IrTransfer transfer;
+    IrTransfer wideTransfer { 12 };
 
     void SetUp() override
     {
         for (size_t j = 0; j < buffers.size(); ++j)
         {
+            finished[j] = true;
             buffers[j].setSize (2, length);
             for (int i = 0; i < length; ++i)
             {
@@ -36,13 +47,46 @@ struct TransferFixture : ::testing::Test
             }
         }
         convolution.prepare (stereoSpec (44100.0, 64));
-        transfer.setBuffers (buffers.data());
-        transfer.setBusyFlags (busy.data());
-        transfer.setConvolution (&convolution);
-        transfer.setSampleRate (44100.0);
+        for (auto* t : { &transfer, &wideTransfer })
+        {
+            t->setBuffers (buffers.data());
+            t->setBusyFlags (busy.data());
+            t->setFinishedFlags (finished.data());
+            t->setConvolution (&convolution);
+            t->setSampleRate (44100.0);
+        }
     }
 
-    void TearDown() override { transfer.stopThread (-1); }
+    void TearDown() override
+    {
+        transfer.stopThread (-1);
+        wideTransfer.stopThread (-1);
+    }
+
+    /** What the convolution renders from an impulse after blocks have flowed for a while. */
+    juce::AudioBuffer<float> responseInUse (IrTransfer& collector)
+    {
+        juce::AudioBuffer<float> block (2, 64);
+        play (collector, block, false);
+        juce::Thread::sleep (300); // a collected response would be prepared by now
+        for (int i = 0; i < 200; ++i)
+            play (collector, block, false);
+        play (collector, block, true);
+        return block;
+    }
+
+    void play (IrTransfer& collector, juce::AudioBuffer<float>& block, bool impulse)
+    {
+        block.clear();
+        if (impulse)
+        {
+            block.setSample (0, 0, 1.0f);
+            block.setSample (1, 0, 1.0f);
+        }
+        collector.loadPendingResponse();
+        juce::dsp::AudioBlock<float> audio (block);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    }
 
     /** The handed-over response, as the convolution renders it from an impulse once the audio
         thread has collected it and switched over to it (a cross-fade over the following blocks). */
@@ -135,5 +179,43 @@ TEST_F (TransferFixture, StopDuringTheWaitLoadsNothing)
         process (block, false);
     process (block, true);
     EXPECT_EQ (block.getSample (0, 2), 0.0f) << "no response was loaded";
+}
+TEST_F (TransferFixture, SumsNoMoreBuffersThanItsBound)
+{
+    transfer.setNumBuffers (12);
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8);
+    EXPECT_FLOAT_EQ (buffers[8].getSample (0, 2), 9.0f);
+}
+
+TEST_F (TransferFixture, TwelveBufferBoundSumsTwelveBuffers)
+{
+    wideTransfer.setNumBuffers (12);
+    wideTransfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return wideTransfer.isDone(); }, 5000));
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 78.0f);
+    EXPECT_FLOAT_EQ (buffers[0].getSample (1, 3), 780.0f);
+    EXPECT_NEAR (responseInUse (wideTransfer).getSample (0, 2), 78.0f, 1e-2f);
+}
+
+TEST_F (TransferFixture, SumOverACalculatorStoppedBeforeFinishingNeverReachesTheConvolution)
+{
+    // Every flag is low, as a calculator that lowers its flag when stopped leaves it, but the
+    // second calculator did not finish its slice.
+    transfer.setNumBuffers (3);
+    finished[1] = false;
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000)) << "the hand-over ends by itself";
+
+    EXPECT_FALSE (transfer.isDone());
+    EXPECT_FLOAT_EQ (buffers[0].getSample (0, 2), 1.0f) << "nothing is summed";
+    EXPECT_EQ (responseInUse (transfer).getSample (0, 2), 0.0f) << "no response was loaded";
+
+    // The restarted calculator finishes; the next hand-over loads the complete sum.
+    finished[1] = true;
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return transfer.isDone(); }, 5000));
+    EXPECT_NEAR (responseInUse (transfer).getSample (0, 2), 6.0f, 1e-3f);
 }
 } // namespace

@@ -1,0 +1,5 @@
+#include "IrBoxCalculator2D.h"
+
+#include "engine/ImageCalculatorImpl.h"
+
+template class ImageCalculator<MicrophoneRoom2D>;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "EngineOptions.h"
+#include "ImageCalculator.h"
+#include "IrTransfer.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+/** The impulse-response engine of one sound source. Reflections are rendered by worker threads
+    that split the image-source lattice by x index, the direct sound by one more calculator; the
+    hand-over threads load both into their convolutions, which `process` runs on the audio thread.
+
+    The variant decides what differs between the editions: the request and its change test, the
+    encoding of the images (and with it how many two-channel responses each path has), the
+    lattice's dimensions, the bound and rule of the worker count, and what a stopped calculator
+    does with its busy flag. Every variant has this same public shape. */
+template <typename Variant>
+class RoomEngine
+{
+public:
+    using Request = typename Variant::Request;
+    using Encoder = typename Variant::Encoder;
+    using Calculator = ImageCalculator<Variant>;
+    using Options = EngineOptions;
+
+    static constexpr int maxWorkers = Variant::maxWorkers;
+    static constexpr int numPairs = Encoder::numPairs;
+    /** Channels that `process` renders in place; on entry all of them carry the same input. */
+    static constexpr int numChannels = 2 * numPairs;
+
+    RoomEngine();
+    explicit RoomEngine (Options options);
+    ~RoomEngine();
+
+    void initialize();
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void calculate (const Request& request);
+    void process (juce::AudioBuffer<float>& block);
+
+    bool isCalculating() const;
+    float getProgress() const;
+    bool isBoxIrLoaded() const;
+    bool setParameters (const Request& request);
+
+    int getNumThreads() const { return numThreads; }
+
+    /** The kernel length and head-related table rate chosen by the last preparation. */
+    template <typename E = Encoder, std::enable_if_t<E::usesHrtf, int> = 0>
+    int getHrtfSize() const
+    {
+        return kernelSource.getSize();
+    }
+
+    template <typename E = Encoder, std::enable_if_t<E::usesHrtf, int> = 0>
+    float getHrtfSampleRate() const
+    {
+        return kernelSource.getSampleRate();
+    }
+
+    float directGain = 1.0f;
+    float reflectionsGain = 1.0f;
+
+private:
+    static constexpr auto workerSlots = static_cast<size_t> (maxWorkers);
+    static constexpr auto pairSlots = static_cast<size_t> (numPairs);
+    static constexpr auto channelSlots = static_cast<size_t> (numChannels);
+
+    /** The convolutions, responses and hand-over threads of one pair of output channels. */
+    struct ChannelPair
+    {
+        juce::dsp::Convolution boxConvolution;
+        juce::dsp::Convolution directConvolution;
+        std::array<juce::AudioBuffer<float>, workerSlots> boxIrBuffers;
+        juce::AudioBuffer<float> directIrBuffer;
+        IrTransfer boxIrTransfer { maxWorkers };
+        IrTransfer directIrTransfer { maxWorkers };
+    };
+
+    void wireThreads();
+    void stopRunningThreads();
+    void handOver (int order);
+    void startThreads();
+    void rotateByOrientation (juce::AudioBuffer<float>& block, int numSamples);
+
+    juce::AudioBuffer<float> dryBuffer;
+    std::array<ChannelPair, pairSlots> pairs;
+    std::array<Calculator, workerSlots> boxCalculators;
+    Calculator directCalculator;
+    std::array<std::atomic<bool>, workerSlots> calculatorBusy {};
+    std::array<std::atomic<bool>, workerSlots> calculatorFinished {};
+    std::atomic<bool> directBusy { false };
+    std::atomic<bool> directFinished { false };
+    Request parameters {};
+    std::atomic<int> numThreads { 0 };
+    typename Encoder::KernelSource kernelSource;
+    std::array<juce::dsp::IIR::Filter<float>, channelSlots> highPass;
+    /** The head orientation of the last request, for the audio thread's rotation. */
+    std::atomic<float> orientation { 0.0f };
+
+    Options options;
+    bool initialized = false;
+    bool hasRequest = false;
+    std::atomic<bool> prepared { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoomEngine)
+};

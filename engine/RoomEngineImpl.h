@@ -1,0 +1,355 @@
+#pragma once
+
+// The engine's definitions, included only where a variant's engine is instantiated.
+
+#include "ApproximatelyEqual.h"
+#include "DiagnosticLog.h"
+#include "ImageCalculatorImpl.h"
+#include "ImageSource.h"
+#include "LatticePlan.h"
+#include "RoomEngine.h"
+
+#include <algorithm>
+#include <string>
+
+namespace RoomEngineDetail
+{
+constexpr int workerStopTimeoutMs = 1000;
+constexpr int otherStopTimeoutMs = 500;
+constexpr float highPassFrequency = 15.0f;
+
+/** Stops a running thread, announcing it before and confirming it after a timely end. */
+inline void stopAnnounced (juce::Thread& thread, int timeoutMs, const std::string& runningLine, const std::string& stoppedLine)
+{
+    if (! thread.isThreadRunning())
+        return;
+
+    orvo::logLine (runningLine);
+    if (thread.stopThread (timeoutMs))
+        orvo::logLine (stoppedLine);
+}
+
+/** " WY" for a named pair, nothing for the only pair of a stereo engine. */
+inline std::string pairSuffix (const char* name)
+{
+    return *name == '\0' ? std::string() : std::string (" ") + name;
+}
+} // namespace RoomEngineDetail
+
+template <typename Variant>
+RoomEngine<Variant>::RoomEngine() : RoomEngine (Options {})
+{
+}
+
+template <typename Variant>
+RoomEngine<Variant>::RoomEngine (Options engineOptions) : options (engineOptions)
+{
+    if (options.randomSeed)
+    {
+        for (int i = 0; i < maxWorkers; ++i)
+            boxCalculators[static_cast<size_t> (i)].setRandomSeed (*options.randomSeed + i);
+        directCalculator.setRandomSeed (*options.randomSeed + maxWorkers);
+    }
+}
+
+template <typename Variant>
+RoomEngine<Variant>::~RoomEngine()
+{
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
+        pair->directIrTransfer.stopThread (-1);
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
+        pair->boxIrTransfer.stopThread (-1);
+    directCalculator.stopThread (-1);
+    for (int i = maxWorkers - 1; i >= 0; --i)
+        boxCalculators[static_cast<size_t> (i)].stopThread (-1);
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::initialize()
+{
+    const int physicalCores = options.physicalCores > 0 ? options.physicalCores : juce::SystemStats::getNumPhysicalCpus();
+    orvo::logLine ("Number of CPUs : ", juce::SystemStats::getNumCpus());
+    orvo::logLine ("Number of physical CPUs : ", physicalCores);
+
+    // Running threads read the count and the wiring, which come out the same on every call.
+    if (! initialized)
+    {
+        numThreads = Variant::workerCount (physicalCores);
+        wireThreads();
+        initialized = true;
+    }
+
+    if constexpr (Variant::announcesWorkerCount)
+        orvo::logLine ("Number of threads : ", numThreads);
+    if constexpr (Variant::announcesInitialisation)
+        orvo::logLine ("Has initialized");
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::wireThreads()
+{
+    for (size_t i = 0; i < static_cast<size_t> (numThreads); ++i)
+    {
+        auto& worker = boxCalculators[i];
+        worker.setBusyFlag (&calculatorBusy[i]);
+        worker.setFinishedFlag (&calculatorFinished[i]);
+        std::apply ([&] (auto&... pair) { worker.setIrBuffer (&pair.boxIrBuffers[i]...); }, pairs);
+        worker.setIncludeDirect (false);
+    }
+
+    directCalculator.setIncludeDirect (true);
+    std::apply ([&] (auto&... pair) { directCalculator.setIrBuffer (&pair.directIrBuffer...); }, pairs);
+    directCalculator.setBusyFlag (&directBusy);
+    directCalculator.setFinishedFlag (&directFinished);
+
+    for (auto& pair : pairs)
+    {
+        pair.boxIrTransfer.setBuffers (pair.boxIrBuffers.data());
+        pair.boxIrTransfer.setBusyFlags (calculatorBusy.data());
+        pair.boxIrTransfer.setFinishedFlags (calculatorFinished.data());
+        pair.boxIrTransfer.setConvolution (&pair.boxConvolution);
+        pair.boxIrTransfer.setNumBuffers (numThreads);
+
+        pair.directIrTransfer.setBuffers (&pair.directIrBuffer);
+        pair.directIrTransfer.setBusyFlags (&directBusy);
+        pair.directIrTransfer.setFinishedFlags (&directFinished);
+        pair.directIrTransfer.setConvolution (&pair.directConvolution);
+        pair.directIrTransfer.setNumBuffers (1);
+    }
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    dryBuffer.setSize (numChannels, static_cast<int> (spec.maximumBlockSize));
+    orvo::logLine ("Actual sampleRate : ", spec.sampleRate, " Hz.");
+    kernelSource.prepare (spec.sampleRate);
+
+    for (auto& pair : pairs)
+    {
+        pair.boxIrTransfer.setSampleRate (spec.sampleRate);
+        pair.boxConvolution.reset();
+        pair.boxConvolution.prepare (spec);
+    }
+
+    for (auto& pair : pairs)
+    {
+        pair.directIrTransfer.setSampleRate (spec.sampleRate);
+        pair.directConvolution.reset();
+        pair.directConvolution.prepare (spec);
+    }
+
+    for (auto& filter : highPass)
+    {
+        filter.coefficients = juce::dsp::IIR::Coefficients<float>::makeHighPass (spec.sampleRate, RoomEngineDetail::highPassFrequency);
+        filter.reset();
+    }
+
+    orvo::logText ("BoxRoomIR::prepare has finished. \n");
+    prepared = true;
+}
+
+template <typename Variant>
+bool RoomEngine<Variant>::setParameters (const Request& request)
+{
+    const bool changed = ! hasRequest || ! Variant::sameRequest (request, parameters);
+
+    if (changed || Variant::keepsEveryRequest)
+    {
+        parameters = request;
+        hasRequest = true;
+    }
+
+    if constexpr (Variant::rotatesByOrientation)
+        orientation = request.listenerOrientation;
+
+    return changed;
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::stopRunningThreads()
+{
+    using RoomEngineDetail::stopAnnounced;
+    using RoomEngineDetail::otherStopTimeoutMs;
+
+    for (int i = 0; i < numThreads; ++i)
+        stopAnnounced (boxCalculators[static_cast<size_t> (i)], RoomEngineDetail::workerStopTimeoutMs,
+                       orvo::joinPieces ("Thread no ", i, " running"), orvo::joinPieces ("Thread no ", i, " stopped"));
+
+    stopAnnounced (directCalculator, otherStopTimeoutMs, "Thread direct running", "Thread direct stopped");
+
+    for (size_t p = 0; p < pairs.size(); ++p)
+    {
+        const auto name = RoomEngineDetail::pairSuffix (Encoder::pairNames[p]);
+        stopAnnounced (pairs[p].boxIrTransfer, otherStopTimeoutMs, "Box IR" + name + " thread running", "Thread box IR" + name + " stopped");
+    }
+
+    for (size_t p = 0; p < pairs.size(); ++p)
+    {
+        const auto name = RoomEngineDetail::pairSuffix (Encoder::pairNames[p]);
+        stopAnnounced (pairs[p].directIrTransfer, otherStopTimeoutMs, "Thread direct" + name + " running",
+                       "Thread direct IR" + name + " stopped");
+    }
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::calculate (const Request& request)
+{
+    if (! prepared || ! setParameters (request))
+        return;
+
+    stopRunningThreads();
+
+    for (int i = 0; i < numThreads; ++i)
+        boxCalculators[static_cast<size_t> (i)].setParameters (parameters);
+    directCalculator.setParameters (parameters);
+
+    const int order = LatticePlan::reflectionOrder (parameters.damping);
+    if constexpr (Variant::announcesOrder)
+        orvo::logLine ("n = ", order);
+
+    handOver (order);
+    startThreads();
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::handOver (int order)
+{
+    const float diagonal = LatticePlan::roomDiagonal (geometryOf (parameters));
+    const auto kernel = kernelSource.current();
+    const int kernelSize = Encoder::kernelSize (kernel);
+    const double spread = Encoder::lengthSpreadSeconds (parameters);
+    const int boxLength = LatticePlan::responseLength (diagonal, order + 1, parameters.sampleRate, kernelSize, spread);
+
+    for (int i = 0; i < numThreads; ++i)
+    {
+        auto& worker = boxCalculators[static_cast<size_t> (i)];
+        const auto xSlice = LatticePlan::slice (i, numThreads, order);
+        worker.setIrLength (boxLength);
+        worker.setLattice (order, xSlice.start, xSlice.end);
+        worker.setKernel (kernel);
+        worker.resetProgress();
+    }
+
+    directCalculator.setIrLength (LatticePlan::responseLength (diagonal, 2, parameters.sampleRate, kernelSize, spread));
+    directCalculator.setLattice (1, 0, 1);
+    directCalculator.setKernel (kernel);
+    directCalculator.resetProgress();
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::startThreads()
+{
+    for (int i = 0; i < numThreads; ++i)
+    {
+        orvo::logLine ("Start box thread no ", i);
+        calculatorBusy[static_cast<size_t> (i)] = true;
+        boxCalculators[static_cast<size_t> (i)].startThread();
+    }
+
+    orvo::logLine ("Start direct path thread");
+    directBusy = true;
+    directCalculator.startThread();
+
+    for (auto& pair : pairs)
+    {
+        pair.boxIrTransfer.startThread();
+        pair.directIrTransfer.startThread();
+    }
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
+{
+    const int numSamples = block.getNumSamples();
+    jassert (numSamples <= dryBuffer.getNumSamples());
+    jassert (block.getNumChannels() >= numChannels);
+
+    for (auto& pair : pairs)
+    {
+        pair.boxIrTransfer.loadPendingResponse();
+        pair.directIrTransfer.loadPendingResponse();
+    }
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        dryBuffer.copyFrom (channel, 0, block, channel, 0, numSamples);
+
+    juce::dsp::AudioBlock<float> wet (block);
+    for (size_t p = 0; p < pairs.size(); ++p)
+    {
+        auto pairBlock = wet.getSubsetChannelBlock (2 * p, 2);
+        pairs[p].boxConvolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
+    }
+    block.applyGain (reflectionsGain);
+
+    auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, static_cast<size_t> (numSamples));
+    for (size_t p = 0; p < pairs.size(); ++p)
+    {
+        auto pairBlock = dry.getSubsetChannelBlock (2 * p, 2);
+        pairs[p].directConvolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
+    }
+
+    if (! orvo::approximatelyEqual (directGain, 0.0f))
+        for (int channel = 0; channel < numChannels; ++channel)
+            block.addFrom (channel, 0, dryBuffer, channel, 0, numSamples, directGain);
+
+    for (size_t channel = 0; channel < highPass.size(); ++channel)
+    {
+        auto channelBlock = wet.getSingleChannelBlock (channel);
+        highPass[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+        highPass[channel].snapToZero();
+    }
+
+    if constexpr (Variant::rotatesByOrientation)
+        rotateByOrientation (block, numSamples);
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::rotateByOrientation (juce::AudioBuffer<float>& block, int numSamples)
+{
+    // Channels 1 and 3 carry the front-back and left-right components; W and Z do not turn.
+    static_assert (! Variant::rotatesByOrientation || numChannels == 4, "the rotation turns a first-order sound field");
+    constexpr int y = 1, x = 3;
+
+    const float degrees = orientation.load();
+    const float cosine = ImageSource::fastCos (degrees);
+    const float sine = ImageSource::fastSin (degrees);
+
+    // The direct path no longer needs the dry copy: it holds the four products.
+    using juce::FloatVectorOperations;
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (0), block.getReadPointer (x), cosine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (1), block.getReadPointer (x), sine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (2), block.getReadPointer (y), cosine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (3), block.getReadPointer (y), -sine, numSamples);
+
+    FloatVectorOperations::add (block.getWritePointer (y), dryBuffer.getReadPointer (2), dryBuffer.getReadPointer (1), numSamples);
+    FloatVectorOperations::add (block.getWritePointer (x), dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (3), numSamples);
+}
+
+template <typename Variant>
+bool RoomEngine<Variant>::isCalculating() const
+{
+    return std::any_of (calculatorBusy.begin(), calculatorBusy.begin() + numThreads,
+                        [] (const std::atomic<bool>& busy) { return busy.load(); });
+}
+
+template <typename Variant>
+float RoomEngine<Variant>::getProgress() const
+{
+    if (! isCalculating() && isBoxIrLoaded())
+        return 1.0f;
+
+    if (numThreads == 0)
+        return 0.0f;
+
+    float sum = 0.0f;
+    for (int i = 0; i < numThreads; ++i)
+        sum += boxCalculators[static_cast<size_t> (i)].getProgress();
+    return sum / static_cast<float> (numThreads);
+}
+
+template <typename Variant>
+bool RoomEngine<Variant>::isBoxIrLoaded() const
+{
+    return std::all_of (pairs.begin(), pairs.end(), [] (const ChannelPair& pair) { return pair.boxIrTransfer.isDone(); });
+}
