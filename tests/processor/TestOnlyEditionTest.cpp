@@ -1,18 +1,18 @@
-#include "engine/BoxRoomIR.h"
+#include "editions/stereo2d/BoxRoomIR2D.h"
 #include "engine/EditionProcessorImpl.h"
 #include "engine/ParameterRows.h"
 #include "engine/RequestReader.h"
 
 #include <gtest/gtest.h>
 
-// An edition that exists only here: one mono source without heights, one engine, built from the
-// shared pieces alone. That it loads, requests and renders shows that an edition is settings.
+// An edition that exists only here: one mono source on the 2D engine, without heights, built from
+// the shared pieces alone. That it loads, requests and renders shows that an edition is settings.
 
 namespace
 {
 struct TestOnlyEdition
 {
-    using Engine = BoxRoomIR;
+    using Engine = BoxRoomIR2D;
     static constexpr int numSources = 1;
     static constexpr const char* processorName = "Test-only mono edition";
     static constexpr bool tracesRequests = false;
@@ -29,14 +29,12 @@ struct TestOnlyEdition
                              reflectionsLevel, reverbType, update });
     }
 
-    /** Everything stands on the floor of a room one metre high. */
-    static IrParameters makeRequest (const juce::AudioProcessorValueTreeState& parameters, int, double sampleRate)
+    static IrParameters2D makeRequest (const juce::AudioProcessorValueTreeState& parameters, int, double sampleRate)
     {
         using RequestReader::rawValue;
-        IrParameters request;
+        IrParameters2D request;
         request.roomSizeX = rawValue (parameters, "Room Size X");
         request.roomSizeY = rawValue (parameters, "Room Size Y");
-        request.roomSizeZ = 1.0f;
         request.listenerX = rawValue (parameters, "ListenerX") * request.roomSizeX;
         request.listenerY = rawValue (parameters, "ListenerY") * request.roomSizeY;
         request.sourceX = rawValue (parameters, "SourceX") * request.roomSizeX;
@@ -125,5 +123,11 @@ TEST (TestOnlyEdition, IsBuiltFromTheSharedPiecesAndRendersItsRoom)
     }
     EXPECT_NEAR (out.getRMSLevel (0, 0, out.getNumSamples()), out.getRMSLevel (1, 0, out.getNumSamples()),
                  0.05f * out.getRMSLevel (0, 0, out.getNumSamples()));
+
+    // Its window comes from its description alone.
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 550);
+    EXPECT_EQ (editor->getHeight(), 480);
 }
 } // namespace
