@@ -97,14 +97,16 @@ TEST_F (PreparedAmbisonicEngine, IdleEngineSaysTheOrderThenStartsItsThreads)
 
 TEST_F (PreparedAmbisonicEngine, ChangedRequestStopsThePairsOfHandOversByName)
 {
+    // Order 37: busy for a while, in x indices short enough for the workers' stop time-out
+    // under ThreadSanitizer too.
     auto heavy = defaultAmbisonicRequest();
-    heavy.damping = 0.05f;
-    EXPECT_TRUE (isOneRestart (calculateCapturing (heavy), 3, { "WY", "ZX" }, "n = 76"));
+    heavy.damping = 0.1f;
+    EXPECT_TRUE (isOneRestart (calculateCapturing (heavy), 3, { "WY", "ZX" }, "n = 37"));
     ASSERT_TRUE (waitUntil ([&] { return engine.isCalculating(); }, 1000));
 
     heavy.sourceY -= 0.5f;
     const auto lines = calculateCapturing (heavy);
-    EXPECT_TRUE (isOneRestart (lines, 3, { "WY", "ZX" }, "n = 76"));
+    EXPECT_TRUE (isOneRestart (lines, 3, { "WY", "ZX" }, "n = 37"));
     // The direct hand-overs may have finished by now; the box ones are waiting for the workers.
     for (const auto* line : { "Thread no 0 running", "Box IR WY thread running", "Box IR ZX thread running" })
         EXPECT_NE (std::find (lines.begin(), lines.end(), line), lines.end()) << line;
@@ -154,15 +156,14 @@ struct DirectSoundEngine : PreparedAmbisonicEngine
         engine.reflectionsGain = 0.0f;
     }
 
-    /** The first 4096 samples of the impulse response; the rest lets the high-pass filters'
-        slow tail die away, so that every rendering starts from silence. */
+    /** Each rendering starts from silence: a new preparation clears the convolutions' and the
+        filters' state and keeps the loaded responses. */
     juce::AudioBuffer<float> renderTurnedBy (float orientation)
     {
         request.listenerOrientation = orientation;
         engine.calculate (request);
-        auto response = impulseResponseOf (engine, 32768);
-        response.setSize (4, 4096, true);
-        return response;
+        capture ([&] { engine.prepare (specFor<AmbisonicBoxRoomIR> (48000.0)); });
+        return impulseResponseOf (engine, 4096);
     }
 };
 

@@ -5,7 +5,8 @@
 
 namespace
 {
-/** Per engine variant: a quick request and one that takes a while with two workers. */
+/** Per engine variant: a quick request and one that keeps one worker (two in the 2D engine)
+    busy for a while, in x indices short enough for the stop's time-out under ThreadSanitizer. */
 struct Base3D
 {
     using Engine = BoxRoomIR;
@@ -13,7 +14,7 @@ struct Base3D
     static IrParameters slow()
     {
         auto request = defaultRequest (48000.0, 3);
-        request.damping = 0.07f; // order 53
+        request.damping = 0.083f; // order 45
         return request;
     }
 };
@@ -34,7 +35,7 @@ struct Ambisonic
 {
     using Engine = AmbisonicBoxRoomIR;
     static IrParameters quick() { return defaultAmbisonicRequest (48000.0); }
-    static IrParameters slow() { return ambisonicRoomRequest (3.0f, 4.7f, 2.5f, 0.04f, 48000.0); } // order 95
+    static IrParameters slow() { return ambisonicRoomRequest (3.0f, 4.7f, 2.5f, 0.083f, 48000.0); } // order 45
 };
 
 struct VariantName
@@ -68,7 +69,7 @@ protected:
 
     juce::AudioBuffer<float> responseInUse() { return impulseResponseOf (engine, responseLength, 256); }
 
-    Engine engine { EngineOptions { 3, 21 } };
+    Engine engine { EngineOptions { 2, 21 } };
 };
 
 ::testing::AssertionResult sameResponse (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
@@ -116,11 +117,15 @@ TYPED_TEST (InterruptedCalculation, PreviousCompleteReflectionsStayInUseUntilThe
     }
     EXPECT_GT (measured, 0) << "the restarted calculation was over before it could be heard";
 
+    // The convolutions take the new responses while blocks flow, once their loaders have them ready.
     ASSERT_TRUE (waitUntil ([&] { return calculating.getProgress() >= 1.0f; }, 60000));
-    juce::Thread::sleep (500);
-    playSilence (calculating, 1);
-    juce::Thread::sleep (1000);
-    playSilence (calculating, 20);
-    EXPECT_FALSE (sameResponse (this->responseInUse(), complete)) << "the new response arrived";
+    EXPECT_TRUE (waitUntil (
+        [&] {
+            playSilence (calculating, 20);
+            juce::Thread::sleep (100);
+            return ! sameResponse (this->responseInUse(), complete);
+        },
+        60000))
+        << "the new response arrived";
 }
 } // namespace
