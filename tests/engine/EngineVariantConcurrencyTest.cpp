@@ -50,7 +50,7 @@ struct Ambisonic
         return request;
     }
 
-    static IrParameters busy (int variant) { return request (0.1f, variant); }  // order 37
+    static IrParameters busy (int variant) { return request (0.2f, variant); }  // order 17
     static IrParameters light (int variant) { return request (0.4f, variant); } // order 7
     static IrParameters heavy() { return request (0.05f, 0); }                  // order 76
 };

@@ -14,7 +14,7 @@ struct Base3D
 {
     using Calculator = IrBoxCalculator;
     static constexpr bool lowersBusyOnStop = false;
-    static IrParameters request() { return roomRequest (10.0f, 10.0f, 10.0f, 0.05f, 48000.0, 3); }
+    static IrParameters request() { return roomRequest (10.0f, 10.0f, 10.0f, 0.15f, 48000.0, 3); }
     static void configure (Calculator& calculator) { calculator.setHrtf (139, 48000.0f); }
 };
 
@@ -30,7 +30,7 @@ struct Ambisonic
 {
     using Calculator = AmbisonicIrBoxCalculator;
     static constexpr bool lowersBusyOnStop = false;
-    static IrParameters request() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.05f, 48000.0); }
+    static IrParameters request() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.15f, 48000.0); }
     static void configure (Calculator&) {}
 };
 
