@@ -101,6 +101,7 @@ void heaviestRoom2D (benchmark::State& state, int reverbType)
     using namespace std::chrono_literals;
     const bool peakReset = PeakMemory::resetPeak();
     const double residentBefore = PeakMemory::residentMiB();
+    bool completed = false;
     {
         auto left = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0);
         auto right = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0);
@@ -126,16 +127,18 @@ void heaviestRoom2D (benchmark::State& state, int reverbType)
 
         int run = 0;
         double calculated = 0.0;
-        if (! EngineTiming::timeCalculations (requests (run++)))
-            state.SkipWithError (timedOut);
-        else
+        completed = EngineTiming::timeCalculations (requests (run++)).has_value();
+        if (completed)
             playBoth();
+        else
+            state.SkipWithError (timedOut);
 
         for (auto _ : state)
         {
             const auto times = EngineTiming::timeCalculations (requests (run++));
             if (! times)
             {
+                completed = false;
                 state.SkipWithError (timedOut);
                 break;
             }
@@ -151,7 +154,8 @@ void heaviestRoom2D (benchmark::State& state, int reverbType)
     const double peak = PeakMemory::peakMiB();
     state.counters["peak_rss_MiB"] = peak;
     state.counters["peak_growth_MiB"] = peak - residentBefore;
-    Figures::record ("heaviest2D/peak_MiB", peak);
+    if (completed)
+        Figures::record ("heaviest2D/peak_MiB", peak);
     if (! peakReset)
         state.SetLabel ("peak over the whole process");
 }
