@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -18,10 +19,11 @@ constexpr const char* timedOut = "the engine did not finish within a minute";
     returns the fastest, the figure least disturbed by other load on the machine (0 if none).
     One untimed run first lets the engine size its buffers. With `playing`, blocks flow between
     runs, so that the convolutions' memory counts in the peak too. */
-double timeCalculations (benchmark::State& state, const IrParameters& request, bool playing)
+template <typename Engine>
+double timeCalculations (benchmark::State& state, const typename Engine::Request& request, bool playing)
 {
     using namespace std::chrono_literals;
-    auto engine = EngineTiming::preparedEngine (request.sampleRate);
+    auto engine = EngineTiming::preparedEngine<Engine> (request.sampleRate);
     int run = 0;
 
     if (! EngineTiming::timeCalculation (*engine, BenchRequests::nudged (request, run++)))
@@ -60,8 +62,20 @@ double timeCalculations (benchmark::State& state, const IrParameters& request, b
 
 void defaultRoom (benchmark::State& state, int reverbType)
 {
-    if (const double fastest = timeCalculations (state, BenchRequests::defaultRoom (reverbType), false); fastest > 0.0)
+    if (const double fastest = timeCalculations<BoxRoomIR> (state, BenchRequests::defaultRoom (reverbType), false); fastest > 0.0)
         Figures::record (std::string ("default/") + BenchRequests::modelNames[reverbType], fastest);
+}
+
+void defaultRoom2D (benchmark::State& state, int reverbType)
+{
+    if (const double fastest = timeCalculations<BoxRoomIR2D> (state, BenchRequests::defaultRoom2D (reverbType), false); fastest > 0.0)
+        Figures::record (std::string ("default2D/") + BenchRequests::modelNames[reverbType], fastest);
+}
+
+void ambisonicDefaultRoom (benchmark::State& state)
+{
+    if (const double fastest = timeCalculations<AmbisonicBoxRoomIR> (state, BenchRequests::ambisonicDefaultRoom(), false); fastest > 0.0)
+        Figures::record ("defaultAmbisonic", fastest);
 }
 
 /** Also reports the peak resident memory over the benchmark, engine creation included. */
@@ -70,11 +84,78 @@ void heaviestRoom (benchmark::State& state, int reverbType)
     const bool peakReset = PeakMemory::resetPeak();
     const double residentBefore = PeakMemory::residentMiB();
 
-    timeCalculations (state, BenchRequests::heaviestRoom (reverbType), true);
+    timeCalculations<BoxRoomIR> (state, BenchRequests::heaviestRoom (reverbType), true);
 
     const double peak = PeakMemory::peakMiB();
     state.counters["peak_rss_MiB"] = peak;
     state.counters["peak_growth_MiB"] = peak - residentBefore;
+    if (! peakReset)
+        state.SetLabel ("peak over the whole process");
+}
+
+/** The 2D stereo edition's two engines on the heaviest 2D request, calculating side by side
+    until both have handed their reflections over (the manual time), with blocks flowing between
+    runs; and the peak resident memory over the benchmark, engine creation included. */
+void heaviestRoom2D (benchmark::State& state, int reverbType)
+{
+    using namespace std::chrono_literals;
+    const bool peakReset = PeakMemory::resetPeak();
+    const double residentBefore = PeakMemory::residentMiB();
+    bool completed = false;
+    {
+        auto left = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0);
+        auto right = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0);
+        const auto requests = [&] (int run) {
+            return std::vector<std::pair<BoxRoomIR2D*, IrParameters2D>> {
+                { left.get(), BenchRequests::nudged (BenchRequests::heaviestRoom2D (reverbType, false), run) },
+                { right.get(), BenchRequests::nudged (BenchRequests::heaviestRoom2D (reverbType, true), run) }
+            };
+        };
+        // Both sources' blocks flow together, as in the host, so their convolutions cross-fade
+        // to the new responses at the same time.
+        const auto playBoth = [&] {
+            juce::AudioBuffer<float> block (2, 512);
+            for (int i = 0; i < 200; ++i)
+            {
+                block.clear();
+                left->process (block);
+                block.clear();
+                right->process (block);
+                std::this_thread::sleep_for (5ms);
+            }
+        };
+
+        int run = 0;
+        double calculated = 0.0;
+        completed = EngineTiming::timeCalculations (requests (run++)).has_value();
+        if (completed)
+            playBoth();
+        else
+            state.SkipWithError (timedOut);
+
+        for (auto _ : state)
+        {
+            const auto times = EngineTiming::timeCalculations (requests (run++));
+            if (! times)
+            {
+                completed = false;
+                state.SkipWithError (timedOut);
+                break;
+            }
+            state.SetIterationTime (times->loadedSeconds);
+            calculated += times->calculatedSeconds;
+            playBoth();
+        }
+
+        state.counters["calculated_ms"] = benchmark::Counter (calculated * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["workers_per_engine"] = left->getNumThreads();
+    }
+
+    const double peak = PeakMemory::peakMiB();
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["peak_growth_MiB"] = peak - residentBefore;
+    if (completed)
+        Figures::record ("heaviest2D/peak_MiB", peak);
     if (! peakReset)
         state.SetLabel ("peak over the whole process");
 }
@@ -95,4 +176,20 @@ void registerCalculationBenchmarks()
             ->UseManualTime()
             ->Unit (benchmark::kMillisecond)
             ->Iterations (3);
+
+    benchmark::RegisterBenchmark ("Calculation/Ambisonic/DefaultRoom", ambisonicDefaultRoom)
+        ->UseManualTime()
+        ->Unit (benchmark::kMillisecond)
+        ->Iterations (10);
+
+    for (int type = 0; type < 4; ++type)
+        benchmark::RegisterBenchmark ((std::string ("Calculation/2D/DefaultRoom/") + modelNames[type]).c_str(), defaultRoom2D, type)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond)
+            ->Iterations (10);
+
+    benchmark::RegisterBenchmark ("Calculation/2D/Heaviest/TwoEngines/Binaural", heaviestRoom2D, 3)
+        ->UseManualTime()
+        ->Unit (benchmark::kMillisecond)
+        ->Iterations (3);
 }

@@ -1,5 +1,6 @@
 #include "EngineTiming.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,17 +30,19 @@ double secondsBetween (Clock::time_point from, Clock::time_point to)
 }
 } // namespace
 
-std::unique_ptr<BoxRoomIR> preparedEngine (double sampleRate)
+template <typename Engine>
+std::unique_ptr<Engine> preparedEngine (double sampleRate)
 {
-    auto engine = std::make_unique<BoxRoomIR>();
+    auto engine = std::make_unique<Engine>();
     engine->initialize();
-    engine->prepare ({ sampleRate, 512, 2 });
+    engine->prepare ({ sampleRate, 512, static_cast<juce::uint32> (Engine::numChannels) });
     return engine;
 }
 
-void play (BoxRoomIR& engine, std::chrono::milliseconds duration)
+template <typename Engine>
+void play (Engine& engine, std::chrono::milliseconds duration)
 {
-    juce::AudioBuffer<float> block (2, 512);
+    juce::AudioBuffer<float> block (Engine::numChannels, 512);
     for (const auto end = Clock::now() + duration; Clock::now() < end;)
     {
         block.clear();
@@ -48,23 +51,47 @@ void play (BoxRoomIR& engine, std::chrono::milliseconds duration)
     }
 }
 
-std::optional<CalculationTimes> timeCalculation (BoxRoomIR& engine, const IrParameters& request)
+template <typename Engine>
+std::optional<CalculationTimes> timeCalculations (const std::vector<std::pair<Engine*, typename Engine::Request>>& requests)
 {
     const auto start = Clock::now();
     const auto deadline = start + timeout;
-    engine.calculate (request);
+    for (const auto& [engine, request] : requests)
+        engine->calculate (request);
 
-    if (! spinUntil ([&] { return ! engine.isCalculating(); }, deadline))
+    const auto allOf = [&] (auto condition) {
+        return [&requests, condition] {
+            return std::all_of (requests.begin(), requests.end(), [&] (const auto& entry) { return condition (*entry.first); });
+        };
+    };
+
+    if (! spinUntil (allOf ([] (const Engine& engine) { return ! engine.isCalculating(); }), deadline))
         return std::nullopt;
     const auto calculated = Clock::now();
 
-    // The restarted hand-over lowers the previous run's done flag as it starts and cannot raise
-    // it again before its first 200 ms poll, so waiting for the lowered flag first never
-    // mistakes the previous run's response for this one's.
-    if (! spinUntil ([&] { return ! engine.isBoxIrLoaded(); }, deadline)
-        || ! spinUntil ([&] { return engine.isBoxIrLoaded(); }, deadline))
+    // The restarted hand-overs lower the previous run's done flags as they start and cannot raise
+    // them again before their first 200 ms poll, so waiting for lowered flags first never
+    // mistakes the previous run's responses for this one's.
+    if (! spinUntil (allOf ([] (const Engine& engine) { return ! engine.isBoxIrLoaded(); }), deadline)
+        || ! spinUntil (allOf ([] (const Engine& engine) { return engine.isBoxIrLoaded(); }), deadline))
         return std::nullopt;
 
     return CalculationTimes { secondsBetween (start, calculated), secondsBetween (start, Clock::now()) };
 }
+
+template <typename Engine>
+std::optional<CalculationTimes> timeCalculation (Engine& engine, const typename Engine::Request& request)
+{
+    return timeCalculations<Engine> ({ { &engine, request } });
+}
+
+#define ORVO_TIME_ENGINE(Engine)                                                                                          \
+    template std::unique_ptr<Engine> preparedEngine<Engine> (double);                                                    \
+    template void play<Engine> (Engine&, std::chrono::milliseconds);                                                     \
+    template std::optional<CalculationTimes> timeCalculation<Engine> (Engine&, const Engine::Request&);                   \
+    template std::optional<CalculationTimes> timeCalculations<Engine> (const std::vector<std::pair<Engine*, Engine::Request>>&);
+
+ORVO_TIME_ENGINE (BoxRoomIR)
+ORVO_TIME_ENGINE (BoxRoomIR2D)
+ORVO_TIME_ENGINE (AmbisonicBoxRoomIR)
 } // namespace EngineTiming

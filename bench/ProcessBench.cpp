@@ -8,22 +8,26 @@ namespace
 {
 constexpr int blockSize = 512;
 
-/** One 512-sample block of noise through both convolutions of the default room at 48 kHz. */
-void processBlock (benchmark::State& state)
+/** One 512-sample block of noise (the same on every channel, as the processors feed it) through
+    an engine's convolutions of the default room at 48 kHz. */
+template <typename Engine>
+void processBlock (benchmark::State& state, typename Engine::Request request)
 {
-    const auto request = BenchRequests::defaultRoom (1);
-    auto engine = EngineTiming::preparedEngine (request.sampleRate);
+    auto engine = EngineTiming::preparedEngine<Engine> (request.sampleRate);
     if (! EngineTiming::timeCalculation (*engine, request))
     {
         state.SkipWithError ("the engine did not finish within a minute");
         return;
     }
 
-    juce::AudioBuffer<float> noise (2, blockSize);
+    juce::AudioBuffer<float> noise (Engine::numChannels, blockSize);
     juce::Random random (1);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            noise.setSample (channel, i, random.nextFloat() - 0.5f);
+    for (int i = 0; i < blockSize; ++i)
+    {
+        const float sample = random.nextFloat() - 0.5f;
+        for (int channel = 0; channel < Engine::numChannels; ++channel)
+            noise.setSample (channel, i, sample);
+    }
     juce::AudioBuffer<float> block (noise);
 
     EngineTiming::play (*engine, std::chrono::seconds (1));
@@ -44,5 +48,9 @@ void processBlock (benchmark::State& state)
 
 void registerProcessBenchmark()
 {
-    benchmark::RegisterBenchmark ("Process/DefaultRoom/Block512", processBlock)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Process/DefaultRoom/Block512", processBlock<BoxRoomIR>, BenchRequests::defaultRoom (1))
+        ->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Process/Ambisonic/DefaultRoom/Block512", processBlock<AmbisonicBoxRoomIR>,
+                                  BenchRequests::ambisonicDefaultRoom())
+        ->Unit (benchmark::kMicrosecond);
 }

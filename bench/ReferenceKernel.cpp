@@ -8,15 +8,19 @@
 #include <cmath>
 #include <thread>
 
-ReferenceKernel::ReferenceKernel (const IrParameters& r, int workers)
+ReferenceKernel::ReferenceKernel (const IrParameters& r, int workers, int channels, int taps)
     : request (r),
       order (LatticePlan::reflectionOrder (r.damping)),
       numWorkers (workers),
-      length (LatticePlan::responseLength (LatticePlan::roomDiagonal (r), order + 1, r.sampleRate, kernelSize)),
-      buffers (static_cast<size_t> (workers), std::vector<float> (2 * static_cast<size_t> (length)))
+      numChannels (channels),
+      kernelSize (taps),
+      length (LatticePlan::responseLength (LatticePlan::roomDiagonal (r), order + 1, r.sampleRate, taps)),
+      buffers (static_cast<size_t> (workers), std::vector<float> (static_cast<size_t> (channels * length)))
 {
+    jassert (numChannels == 2 || numChannels == 4);
+
     // A slow decay keeps every tap far from the subnormal range, whose arithmetic is slow.
-    float impulse[kernelSize] {};
+    float impulse[maxKernelSize] {};
     impulse[0] = 1.0f;
     KernelMath::applyOnePole (impulse, kernel, kernelSize, 0.9f);
 }
@@ -34,8 +38,8 @@ void ReferenceKernel::renderSlice (int worker)
 {
     auto& buffer = buffers[static_cast<size_t> (worker)];
     std::fill (buffer.begin(), buffer.end(), 0.0f);
-    float* left = buffer.data();
-    float* right = left + length;
+    float* const channels[4] { buffer.data(), buffer.data() + length, buffer.data() + (numChannels == 4 ? 2 * length : 0),
+                               buffer.data() + (numChannels == 4 ? 3 * length : 0) };
 
     const auto& p = request;
     const auto slice = LatticePlan::slice (worker, numWorkers, order);
@@ -58,8 +62,17 @@ void ReferenceKernel::renderSlice (int worker)
                     continue;
 
                 const float gain = ImageSource::overDistance (1.0f, distance);
-                KernelMath::addScaled (left + delay, kernel, 0.6f * gain, kernelSize);
-                KernelMath::addScaled (right + delay, kernel, 0.4f * gain, kernelSize);
+                if (numChannels == 4)
+                {
+                    float* const destinations[4] { channels[0] + delay, channels[1] + delay, channels[2] + delay, channels[3] + delay };
+                    const float gains[4] { gain, 0.6f * gain, 0.3f * gain, 0.4f * gain };
+                    KernelMath::addScaledToFour (kernel, kernelSize, destinations, gains);
+                }
+                else
+                {
+                    KernelMath::addScaled (channels[0] + delay, kernel, 0.6f * gain, kernelSize);
+                    KernelMath::addScaled (channels[1] + delay, kernel, 0.4f * gain, kernelSize);
+                }
             }
         }
     }

@@ -32,7 +32,7 @@ double median (std::vector<double> values)
     runs under the same load from the rest of the machine; their medians over the rounds count. */
 void referenceKernel (benchmark::State& state)
 {
-    auto engine = EngineTiming::preparedEngine (BenchRequests::heaviestRoom (0).sampleRate);
+    auto engine = EngineTiming::preparedEngine<BoxRoomIR> (BenchRequests::heaviestRoom (0).sampleRate);
     ReferenceKernel reference (BenchRequests::heaviestRoom (0), engine->getNumThreads());
     const auto calculate = [&] (int reverbType) {
         const auto times = EngineTiming::timeCalculation (*engine, BenchRequests::heaviestRoom (reverbType));
@@ -72,11 +72,59 @@ void referenceKernel (benchmark::State& state)
     state.counters["binaural_per_reference"] = median (binauralRatios);
     state.counters["workers"] = reference.getNumWorkers();
 }
+
+/** The same for the Ambisonic engine: a yardstick that adds its fixed 128-tap kernel into four
+    channels per image, rendered right before and after each heaviest Ambisonic calculation. */
+void ambisonicReferenceKernel (benchmark::State& state)
+{
+    const auto request = BenchRequests::ambisonicHeaviestRoom();
+    auto engine = EngineTiming::preparedEngine<AmbisonicBoxRoomIR> (request.sampleRate);
+    ReferenceKernel reference (request, engine->getNumThreads(), 4, 128);
+    int run = 0;
+    const auto calculate = [&] {
+        const auto times = EngineTiming::timeCalculation (*engine, BenchRequests::nudged (request, run++));
+        return times ? times->calculatedSeconds : 0.0;
+    };
+
+    reference.render();
+    calculate();
+
+    std::vector<double> ratios, calculations;
+    for (auto _ : state)
+    {
+        const double before = secondsToRender (reference);
+        const double ambisonic = calculate();
+        const double after = secondsToRender (reference);
+        if (ambisonic == 0.0)
+        {
+            state.SkipWithError ("the engine did not finish within a minute");
+            break;
+        }
+
+        const double yardstick = 0.5 * (before + after);
+        state.SetIterationTime (yardstick);
+        ratios.push_back (ambisonic / yardstick);
+        calculations.push_back (ambisonic);
+    }
+
+    if (ratios.empty())
+        return;
+
+    Figures::record ("ratio/Ambisonic", median (ratios));
+    state.counters["ambisonic_per_reference"] = median (ratios);
+    state.counters["ambisonic_ms"] = median (calculations) * 1e3;
+    state.counters["workers"] = reference.getNumWorkers();
+}
 } // namespace
 
 void registerReferenceKernelBenchmark()
 {
     benchmark::RegisterBenchmark ("ReferenceKernel/Heaviest", referenceKernel)
+        ->UseManualTime()
+        ->Unit (benchmark::kMillisecond)
+        ->Iterations (5);
+
+    benchmark::RegisterBenchmark ("ReferenceKernel/Ambisonic/Heaviest", ambisonicReferenceKernel)
         ->UseManualTime()
         ->Unit (benchmark::kMillisecond)
         ->Iterations (5);

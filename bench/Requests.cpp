@@ -10,9 +10,17 @@ IrParameters defaultRoom (int reverbType) { return roomRequest (3.0f, 4.7f, 2.5f
 
 IrParameters heaviestRoom (int reverbType) { return roomRequest (10.0f, 10.0f, 10.0f, 0.02f, 96000.0, reverbType); }
 
-IrParameters nudged (IrParameters request, int run)
+IrParameters ambisonicDefaultRoom() { return ambisonicRoomRequest (3.0f, 4.7f, 2.5f, 0.25f, 48000.0); }
+
+IrParameters ambisonicHeaviestRoom() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.02f, 96000.0); }
+
+IrParameters2D defaultRoom2D (int reverbType) { return roomRequest2D (3.0f, 4.7f, 0.1f, 48000.0, reverbType); }
+
+IrParameters2D heaviestRoom2D (int reverbType, bool rightSource)
 {
-    request.listenerX += (run % 2 == 0) ? 0.0f : 0.001f;
+    auto request = roomRequest2D (10.0f, 10.0f, 0.005f, 96000.0, reverbType);
+    if (rightSource)
+        request.sourceX = 0.75f * request.roomSizeX;
     return request;
 }
 } // namespace BenchRequests

@@ -65,7 +65,6 @@ private:
     /** Renders the slice; false when a stop request cut it short. */
     bool renderSlice();
     void renderImage (int reflections, typename Encoder::Row& row, float dz, float* const* channels);
-    void lowerBusyFlagOnStop();
 
     int maxOrder = 0;
     int xStart = 0;

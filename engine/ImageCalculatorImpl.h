@@ -93,13 +93,6 @@ void ImageCalculator<Variant>::addKernel (float* destination, const float* sourc
 }
 
 template <typename Variant>
-void ImageCalculator<Variant>::lowerBusyFlagOnStop()
-{
-    if constexpr (Variant::lowersBusyOnStop)
-        busyFlag->store (false);
-}
-
-template <typename Variant>
 void ImageCalculator<Variant>::run()
 {
     busyFlag->store (true);
@@ -111,11 +104,13 @@ void ImageCalculator<Variant>::run()
         buffer->clear();
     }
 
+    // A calculator that lowers its flag on a stop ends at once, its buffers silent, when the
+    // stop was pending before it began; it still says Done.
     if constexpr (Variant::lowersBusyOnStop)
     {
         if (threadShouldExit())
         {
-            lowerBusyFlagOnStop();
+            busyFlag->store (false);
             orvo::logLine ("Done");
             return;
         }
@@ -123,7 +118,9 @@ void ImageCalculator<Variant>::run()
 
     if (! renderSlice())
     {
-        lowerBusyFlagOnStop();
+        // Stopped mid-slice, without Done; the 3D calculators leave their flag raised.
+        if constexpr (Variant::lowersBusyOnStop)
+            busyFlag->store (false);
         return;
     }
 

@@ -60,15 +60,14 @@ public:
         Z and X from sample `delay` on. */
     void addImage (int reflections, const Row& row, float dz, float k, int delay, float* const* channels) const noexcept
     {
-        const float e = std::atan2 (dz, row.horizontal) * ImageSource::degreesPerRadian;
-        const float cosE = ImageSource::fastCos (e);
-        const float gains[4] { k, k * row.sinA * cosE, k * ImageSource::fastSin (e), k * row.cosA * cosE };
+        // The elevation lies within -90 to 90 degrees, where the fast approximations need no folding.
+        const float e = std::atan2 (dz, row.horizontal) * ImageSource::degreesPerRadian * ImageSource::radiansPerDegree;
+        const float cosE = juce::dsp::FastMathApproximations::cos (e);
+        const float gains[4] { k, k * row.sinA * cosE, k * juce::dsp::FastMathApproximations::sin (e), k * row.cosA * cosE };
 
-        // The damped kernel is zero before its impulse.
-        const int start = delay + impulseIndex;
-        float* const destinations[4] { channels[0] + start, channels[1] + start, channels[2] + start, channels[3] + start };
-        KernelMath::addScaledToFour (dampedKernels.data() + reflections * kernelLength + impulseIndex,
-                                     kernelLength - impulseIndex, destinations, gains);
+        // All 128 taps, the zeros before the impulse too: whole vectors, no remainder.
+        float* const destinations[4] { channels[0] + delay, channels[1] + delay, channels[2] + delay, channels[3] + delay };
+        KernelMath::addScaledToFour (dampedKernels.data() + reflections * kernelLength, kernelLength, destinations, gains);
     }
 
 private:

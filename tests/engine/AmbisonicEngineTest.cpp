@@ -97,14 +97,16 @@ TEST_F (PreparedAmbisonicEngine, IdleEngineSaysTheOrderThenStartsItsThreads)
 
 TEST_F (PreparedAmbisonicEngine, ChangedRequestStopsThePairsOfHandOversByName)
 {
+    // Order 17: busy for a while, in x indices short enough for the workers' stop time-out
+    // under ThreadSanitizer too.
     auto heavy = defaultAmbisonicRequest();
-    heavy.damping = 0.05f;
-    EXPECT_TRUE (isOneRestart (calculateCapturing (heavy), 3, { "WY", "ZX" }, "n = 76"));
+    heavy.damping = 0.2f;
+    EXPECT_TRUE (isOneRestart (calculateCapturing (heavy), 3, { "WY", "ZX" }, "n = 17"));
     ASSERT_TRUE (waitUntil ([&] { return engine.isCalculating(); }, 1000));
 
     heavy.sourceY -= 0.5f;
     const auto lines = calculateCapturing (heavy);
-    EXPECT_TRUE (isOneRestart (lines, 3, { "WY", "ZX" }, "n = 76"));
+    EXPECT_TRUE (isOneRestart (lines, 3, { "WY", "ZX" }, "n = 17"));
     // The direct hand-overs may have finished by now; the box ones are waiting for the workers.
     for (const auto* line : { "Thread no 0 running", "Box IR WY thread running", "Box IR ZX thread running" })
         EXPECT_NE (std::find (lines.begin(), lines.end(), line), lines.end()) << line;
@@ -154,84 +156,68 @@ struct DirectSoundEngine : PreparedAmbisonicEngine
         engine.reflectionsGain = 0.0f;
     }
 
-    /** The first 4096 samples of the impulse response; the rest lets the high-pass filters'
-        slow tail die away, so that every rendering starts from silence. */
+    /** Each rendering starts from silence: a new preparation clears the convolutions' and the
+        filters' state and keeps the loaded responses. */
     juce::AudioBuffer<float> renderTurnedBy (float orientation)
     {
         request.listenerOrientation = orientation;
         engine.calculate (request);
-        auto response = impulseResponseOf (engine, 32768);
-        response.setSize (4, 4096, true);
-        return response;
+        capture ([&] { engine.prepare (specFor<AmbisonicBoxRoomIR> (48000.0)); });
+        return impulseResponseOf (engine, 4096);
     }
 };
 
-TEST_F (DirectSoundEngine, OrientationZeroLeavesTheChannelsAsFiltered)
+TEST_F (DirectSoundEngine, SourceAheadStaysAsFilteredAtZeroAndMovesLeftWhenTheHeadTurnsRight)
 {
     // Straight ahead: X carries exactly the response of W, Y and Z nothing.
     place (0.0f, 3.0f, 0.0f);
-    const auto out = renderTurnedBy (0.0f);
-    ASSERT_GT (out.getMagnitude (w, 0, 4096), 0.01f);
+    const auto ahead = renderTurnedBy (0.0f);
+    const float peak = ahead.getMagnitude (w, 0, 4096);
+    ASSERT_GT (peak, 0.01f);
     for (int i = 0; i < 4096; ++i)
     {
-        ASSERT_EQ (out.getSample (x, i), out.getSample (w, i)) << i;
-        ASSERT_EQ (out.getSample (y, i), 0.0f) << i;
-        ASSERT_EQ (out.getSample (z, i), 0.0f) << i;
+        ASSERT_EQ (ahead.getSample (x, i), ahead.getSample (w, i)) << i;
+        ASSERT_EQ (ahead.getSample (y, i), 0.0f) << i;
+        ASSERT_EQ (ahead.getSample (z, i), 0.0f) << i;
+    }
+
+    const auto headRight = renderTurnedBy (90.0f);
+    const auto headLeft = renderTurnedBy (-90.0f);
+    const auto headBack = renderTurnedBy (180.0f);
+    for (int i = 0; i < 4096; ++i)
+    {
+        ASSERT_NEAR (headRight.getSample (y, i), ahead.getSample (x, i), 2e-4f * peak) << "left is +Y, " << i;
+        ASSERT_NEAR (headRight.getSample (x, i), 0.0f, 2e-4f * peak) << i;
+        ASSERT_NEAR (headLeft.getSample (y, i), -ahead.getSample (x, i), 2e-4f * peak) << i;
+        ASSERT_NEAR (headBack.getSample (x, i), -ahead.getSample (x, i), 2e-4f * peak) << i;
     }
 }
 
-struct TurnCase
-{
-    const char* name;
-    float degrees;
-};
-
-class HeadTurn : public DirectSoundEngine, public ::testing::WithParamInterface<TurnCase> {};
-
-TEST_P (HeadTurn, RotatesYAndXAndLeavesWAndZ)
+TEST_F (DirectSoundEngine, HeadTurnsRotateYAndXAndLeaveWAndZ)
 {
     // A source ahead on the left and above, so that every channel carries something.
     place (-1.5f, 2.5f, 1.0f);
     const auto still = renderTurnedBy (0.0f);
-    const auto turned = renderTurnedBy (GetParam().degrees);
-
-    const double radians = GetParam().degrees * juce::MathConstants<double>::pi / 180.0;
-    const double c = std::cos (radians), s = std::sin (radians);
     const float peak = still.getMagnitude (w, 0, 4096);
     ASSERT_GT (still.getMagnitude (y, 0, 4096), 0.1f * peak);
     ASSERT_GT (still.getMagnitude (x, 0, 4096), 0.1f * peak);
 
-    for (int i = 0; i < 4096; ++i)
+    // One source placement for every orientation: each placement waits for the responses.
+    for (const float degrees : { 0.0f, 90.0f, -90.0f, 180.0f, -180.0f, 30.0f })
     {
-        ASSERT_EQ (turned.getSample (w, i), still.getSample (w, i)) << i;
-        ASSERT_EQ (turned.getSample (z, i), still.getSample (z, i)) << i;
-        const double yStill = still.getSample (y, i), xStill = still.getSample (x, i);
-        ASSERT_NEAR (turned.getSample (y, i), yStill * c + xStill * s, 2e-4 * peak) << i;
-        ASSERT_NEAR (turned.getSample (x, i), xStill * c - yStill * s, 2e-4 * peak) << i;
-    }
-}
+        SCOPED_TRACE (degrees);
+        const auto turned = renderTurnedBy (degrees);
+        const double radians = degrees * juce::MathConstants<double>::pi / 180.0;
+        const double c = std::cos (radians), s = std::sin (radians);
 
-INSTANTIATE_TEST_SUITE_P (Orientations, HeadTurn,
-                          ::testing::Values (TurnCase { "zero", 0.0f }, TurnCase { "right 90", 90.0f }, TurnCase { "left 90", -90.0f },
-                                             TurnCase { "round 180", 180.0f }, TurnCase { "round minus 180", -180.0f },
-                                             TurnCase { "right 30", 30.0f }),
-                          CaseName());
-
-TEST_F (DirectSoundEngine, TurningTheHeadRightMovesASourceAheadToTheLeft)
-{
-    place (0.0f, 3.0f, 0.0f);
-    const auto ahead = renderTurnedBy (0.0f);
-    const auto headRight = renderTurnedBy (90.0f);
-    const auto headLeft = renderTurnedBy (-90.0f);
-    const auto headBack = renderTurnedBy (180.0f);
-
-    const float peak = ahead.getMagnitude (x, 0, 4096);
-    for (int i = 0; i < 4096; ++i)
-    {
-        ASSERT_NEAR (headRight.getSample (y, i), ahead.getSample (x, i), 2e-4f * peak) << "left is +Y, " << i;
-        ASSERT_NEAR (headLeft.getSample (y, i), -ahead.getSample (x, i), 2e-4f * peak) << i;
-        ASSERT_NEAR (headBack.getSample (x, i), -ahead.getSample (x, i), 2e-4f * peak) << i;
-        ASSERT_NEAR (headRight.getSample (x, i), 0.0f, 2e-4f * peak) << i;
+        for (int i = 0; i < 4096; ++i)
+        {
+            ASSERT_EQ (turned.getSample (w, i), still.getSample (w, i)) << i;
+            ASSERT_EQ (turned.getSample (z, i), still.getSample (z, i)) << i;
+            const double yStill = still.getSample (y, i), xStill = still.getSample (x, i);
+            ASSERT_NEAR (turned.getSample (y, i), yStill * c + xStill * s, 2e-4 * peak) << i;
+            ASSERT_NEAR (turned.getSample (x, i), xStill * c - yStill * s, 2e-4 * peak) << i;
+        }
     }
 }
 } // namespace

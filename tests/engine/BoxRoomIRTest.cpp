@@ -139,8 +139,10 @@ TEST_F (PreparedEngine, IdleEngineOnlyAnnouncesTheStarts)
 
 TEST_F (PreparedEngine, ChangedRequestStopsRunningWorkersBeforeRestarting)
 {
-    auto heavy = defaultRequest (48000.0, 3);
-    heavy.damping = 0.05f;
+    // Order 37 with "XY": busy for a while, in x indices short enough for the workers' stop
+    // time-out under ThreadSanitizer too.
+    auto heavy = defaultRequest (48000.0, 0);
+    heavy.damping = 0.1f;
 
     Lines lines = capture ([&] {
         engine.calculate (heavy);

@@ -16,10 +16,12 @@ Lines calculateCapturing (BoxRoomIR& engine, const IrParameters& request)
     return withoutDoneLines (splitLines (testing::internal::GetCapturedStdout()));
 }
 
+/** Order 24: busy for a while, in x indices short enough for the workers' stop time-out under
+    ThreadSanitizer too. */
 IrParameters heavyRequest (double sampleRate)
 {
     auto request = defaultRequest (sampleRate, 3);
-    request.damping = 0.05f;
+    request.damping = 0.15f;
     return request;
 }
 

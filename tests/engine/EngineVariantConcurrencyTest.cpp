@@ -11,18 +11,24 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-/** Per edition engine: requests of growing weight and what its restarts write. */
+/** Per edition engine: requests that keep its workers busy for a while, light ones, and what
+    its restarts write. Under ThreadSanitizer one x index of the busy requests still takes well
+    below the one second a worker is given to stop. */
 struct Planar
 {
     using Engine = BoxRoomIR2D;
     static inline const Lines pairNames { "" };
     static std::string orderLine (const IrParameters2D&) { return {}; }
+
     static IrParameters2D request (float damping, int variant)
     {
         auto request = roomRequest2D (3.0f, 4.7f, damping, 48000.0, variant % 4);
         request.listenerY = 0.5f + 0.3f * static_cast<float> (variant);
         return request;
     }
+
+    static IrParameters2D busy (int variant) { return request (0.02f, variant); }  // order 193
+    static IrParameters2D light (int variant) { return request (0.2f, variant); }  // order 17
     /** Order 780 at 96 kHz: still calculating after the longest delay below. */
     static IrParameters2D heavy() { return roomRequest2D (10.0f, 10.0f, 0.005f, 96000.0, 3); }
 };
@@ -35,6 +41,7 @@ struct Ambisonic
     {
         return "n = " + std::to_string (LatticePlan::reflectionOrder (request.damping));
     }
+
     static IrParameters request (float damping, int variant)
     {
         auto request = ambisonicRoomRequest (3.0f, 4.7f, 2.5f, damping, 48000.0);
@@ -42,7 +49,10 @@ struct Ambisonic
         request.listenerOrientation = -170.0f + 45.0f * static_cast<float> (variant);
         return request;
     }
-    static IrParameters heavy() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.02f, 96000.0); }
+
+    static IrParameters busy (int variant) { return request (0.2f, variant); }  // order 17
+    static IrParameters light (int variant) { return request (0.4f, variant); } // order 7
+    static IrParameters heavy() { return request (0.05f, 0); }                  // order 76
 };
 
 struct VariantName
@@ -96,14 +106,14 @@ TYPED_TEST (VariantConcurrency, RequestsArrivingWhileWorkersRunRestartThemInOrde
 
     for (int i = 0; i < 10; ++i)
     {
-        const auto request = TypeParam::request (0.02f, i);
+        const auto request = TypeParam::busy (i);
         EXPECT_TRUE (isOneRestart (this->calculateCapturing (engine, request), workers, TypeParam::pairNames,
                                    TypeParam::orderLine (request)))
             << "request " << i;
         juce::Thread::sleep (i * 10);
     }
 
-    const auto light = TypeParam::request (0.3f, 1);
+    const auto light = TypeParam::light (1);
     testing::internal::CaptureStdout();
     const bool loaded = calculateAndWait (engine, light, 60000);
     testing::internal::GetCapturedStdout();
@@ -154,7 +164,7 @@ TYPED_TEST (VariantConcurrency, AudioKeepsFlowingWhileResponsesAndTheHeadChange)
 
     for (int i = 0; i < 8; ++i)
     {
-        this->calculateCapturing (engine, TypeParam::request (0.2f, i));
+        this->calculateCapturing (engine, TypeParam::light (i));
         juce::Thread::sleep (150);
     }
     ASSERT_TRUE (waitUntil ([&] { return engine.getProgress() >= 1.0f; }, 60000));

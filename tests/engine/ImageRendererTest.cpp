@@ -255,16 +255,17 @@ TEST (ImageRenderer, FinishedRunLowersItsFlagAndSaysDone)
 
 TEST (ImageRenderer, StopRequestLeavesTheFlagRaisedAndSaysNothing)
 {
-    auto request = defaultRequest (96000.0, ImageSource::binaural);
-    request.damping = 0.02f;
+    // Order 24: one x index stays well within the stop's time-out under ThreadSanitizer too.
+    auto request = defaultRequest (48000.0, ImageSource::binaural);
+    request.damping = 0.15f;
     juce::AudioBuffer<float> out;
     std::atomic<bool> busy { false };
     std::atomic<bool> finished { false };
     IrBoxCalculator calculator;
     calculator.setParameters (request);
-    calculator.setLattice (193, -192, 193);
-    calculator.setIrLength (LatticePlan::responseLength (LatticePlan::roomDiagonal (request), 194, 96000.0, 279));
-    calculator.setHrtf (279, 96000.0f);
+    calculator.setLattice (24, -23, 24);
+    calculator.setIrLength (LatticePlan::responseLength (LatticePlan::roomDiagonal (request), 25, 48000.0, 139));
+    calculator.setHrtf (139, 48000.0f);
     calculator.setIrBuffer (&out);
     calculator.setBusyFlag (&busy);
     calculator.setFinishedFlag (&finished);

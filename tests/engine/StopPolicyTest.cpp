@@ -8,13 +8,14 @@
 
 namespace
 {
-/** A calculator of each engine variant, on a request heavy enough to be stopped mid-slice. */
+/** A calculator of each engine variant, on a request with enough x indices to be stopped
+    mid-slice; one x index stays short enough under ThreadSanitizer for the stop's time-out. */
 struct Base3D
 {
     using Calculator = IrBoxCalculator;
     static constexpr bool lowersBusyOnStop = false;
-    static IrParameters request() { return roomRequest (10.0f, 10.0f, 10.0f, 0.02f, 96000.0, 3); }
-    static void configure (Calculator& calculator) { calculator.setHrtf (279, 96000.0f); }
+    static IrParameters request() { return roomRequest (10.0f, 10.0f, 10.0f, 0.15f, 48000.0, 3); }
+    static void configure (Calculator& calculator) { calculator.setHrtf (139, 48000.0f); }
 };
 
 struct Planar
@@ -29,7 +30,7 @@ struct Ambisonic
 {
     using Calculator = AmbisonicIrBoxCalculator;
     static constexpr bool lowersBusyOnStop = false;
-    static IrParameters request() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.02f, 96000.0); }
+    static IrParameters request() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.15f, 48000.0); }
     static void configure (Calculator&) {}
 };
 
