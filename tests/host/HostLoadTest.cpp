@@ -223,9 +223,10 @@ TEST_P (AmbisonicEditionPlugin, TurnsWithTheHeadWithoutRecalculating)
     renderImpulse (*plugin.instance, 0.0f, 0.0f, 48000, blockSize);
     const auto turned = renderImpulse (*plugin.instance, 1.0f, 1.0f, 48000, blockSize);
 
-    // A new calculation would draw new random delays: W and Z staying put show there was none.
+    // A new calculation would draw new random delays: W and Z staying put, up to the rounding
+    // of the convolutions' blocks, show there was none.
     for (const int channel : { w, z })
-        EXPECT_LE (largestDifference (turned, channel, ahead, channel), 1e-6f * ahead.getMagnitude (channel, 0, ahead.getNumSamples()))
+        EXPECT_LE (largestDifference (turned, channel, ahead, channel), 1e-3f * ahead.getMagnitude (channel, 0, ahead.getNumSamples()))
             << "channel " << channel;
 
     // The sound field turns the other way: what was ahead is now on the left.
