@@ -7,7 +7,7 @@ float rawValue (const juce::AudioProcessorValueTreeState& parameters, const char
     return parameters.getRawParameterValue (id)->load();
 }
 
-IrParameters makeRequest3D (const juce::AudioProcessorValueTreeState& parameters, const SourceIds& source, double sampleRate)
+IrParameters makeRoomRequest3D (const juce::AudioProcessorValueTreeState& parameters, const SourceIds& source, double sampleRate)
 {
     IrParameters request;
     request.roomSizeX = rawValue (parameters, "Room Size X");
@@ -21,10 +21,16 @@ IrParameters makeRequest3D (const juce::AudioProcessorValueTreeState& parameters
     request.sourceZ = rawValue (parameters, source.z) * request.roomSizeZ;
     request.damping = rawValue (parameters, "Damping");
     request.hfDamping = rawValue (parameters, "HF Damping");
-    request.reverbType = static_cast<int32_t> (rawValue (parameters, "Reverb type"));
     request.listenerOrientation = rawValue (parameters, "ListenerO");
-    request.stereoWidth = rawValue (parameters, "Stereo Width");
     request.sampleRate = sampleRate;
+    return request;
+}
+
+IrParameters makeRequest3D (const juce::AudioProcessorValueTreeState& parameters, const SourceIds& source, double sampleRate)
+{
+    auto request = makeRoomRequest3D (parameters, source, sampleRate);
+    request.reverbType = static_cast<int32_t> (rawValue (parameters, "Reverb type"));
+    request.stereoWidth = rawValue (parameters, "Stereo Width");
     return request;
 }
 } // namespace RequestReader

@@ -15,9 +15,16 @@ struct SourceIds
     const char* z;
 };
 
+/** The sources of the stereo-input editions: the left input's, then the right input's. */
+inline constexpr SourceIds stereoSources[] = { { "SourceLX", "SourceLY", "SourceLZ" }, { "SourceRX", "SourceRY", "SourceRZ" } };
+
 float rawValue (const juce::AudioProcessorValueTreeState& parameters, const char* id);
 
-/** A request of the 3D microphone editions: positions multiplied out by the room size, the
-    microphone model truncated to an integer. */
+/** What every 3D request holds: the room, the listener, one source (positions multiplied out by
+    the room size), the walls, the head's orientation and the sample rate. */
+IrParameters makeRoomRequest3D (const juce::AudioProcessorValueTreeState& parameters, const SourceIds& source, double sampleRate);
+
+/** A request of the 3D microphone editions: the room request with the microphone model,
+    truncated to an integer, and the stereo width. */
 IrParameters makeRequest3D (const juce::AudioProcessorValueTreeState& parameters, const SourceIds& source, double sampleRate);
 } // namespace RequestReader

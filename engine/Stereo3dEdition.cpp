@@ -14,9 +14,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout Stereo3dEdition::createParam
 
 IrParameters Stereo3dEdition::makeRequest (const juce::AudioProcessorValueTreeState& parameters, int source, double sampleRate)
 {
-    static constexpr RequestReader::SourceIds sources[] = { { "SourceLX", "SourceLY", "SourceLZ" },
-                                                            { "SourceRX", "SourceRY", "SourceRZ" } };
-    return RequestReader::makeRequest3D (parameters, sources[source], sampleRate);
+    return RequestReader::makeRequest3D (parameters, RequestReader::stereoSources[source], sampleRate);
 }
 
 template class EditionProcessor<Stereo3dEdition>;

@@ -156,6 +156,87 @@ TEST_P (BaseEditionPlugin, XYPairHearsTheRightSourceOnTheRight)
     EXPECT_GT (energy (out, 1, 0, out.getNumSamples()), 4.0 * energy (out, 0, 0, out.getNumSamples()));
 }
 
+using AmbisonicEditionPlugin = PreparedPlugin;
+
+/** The Ambisonic edition's output channels, whatever the host calls them. */
+enum AmbisonicChannel
+{
+    w,
+    y,
+    z,
+    x
+};
+
+float largestDifference (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB, float sign = 1.0f)
+{
+    float largest = 0.0f;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        largest = std::max (largest, std::abs (a.getSample (channelA, i) - sign * b.getSample (channelB, i)));
+    return largest;
+}
+
+TEST_P (AmbisonicEditionPlugin, CarriesTheLeftSourceAloneOnAllFourChannelsAtItsTravelTime)
+{
+    // No delay spread, so the direct sound lands exactly; the right source nearer, on the right.
+    setParameter (plugin, "Diffusion", 0.0f);
+    setParameter (plugin, "Reflections Level", -90.0f);
+    setParameter (plugin, "SourceRY", 0.5f);
+    prepare (plugin, sampleRate, blockSize);
+
+    const auto left = settledImpulse (1.0f, 0.0f);
+    const auto right = renderImpulse (*plugin.instance, 0.0f, 1.0f, 48000, blockSize);
+    const auto both = renderImpulse (*plugin.instance, 1.0f, 1.0f, 48000, blockSize);
+    ASSERT_EQ (left.getNumChannels(), 4);
+
+    // Ahead and to the left of the listener: W, Y and X from the travel time on, Y and X positive.
+    const auto travel = static_cast<int> (std::round (defaultDistance() * 0.0029412 * sampleRate));
+    for (const int channel : { w, y, x })
+    {
+        EXPECT_NEAR (onset (left, channel), travel + edition().kernelOffset, 1) << "channel " << channel;
+        EXPECT_GT (left.getSample (channel, onset (left, channel)), 0.0f) << "channel " << channel;
+        EXPECT_LT (energy (left, channel, 0, travel), 1e-9 * energy (left, channel, 0, left.getNumSamples()))
+            << "nothing before the left source's direct sound, not even the nearer right source, on channel " << channel;
+    }
+    EXPECT_LT (left.getMagnitude (z, 0, left.getNumSamples()), 1e-3f * left.getMagnitude (w, 0, left.getNumSamples()))
+        << "at the listener's height the direct sound has no Z";
+
+    // The right source is rendered apart and added: its Y points to the right.
+    EXPECT_LT (right.getSample (y, onset (right, y)), 0.0f);
+    EXPECT_LT (onset (right, w), onset (left, w));
+    juce::AudioBuffer<float> sum (left);
+    for (int channel = 0; channel < 4; ++channel)
+    {
+        sum.addFrom (channel, 0, right, channel, 0, right.getNumSamples());
+        EXPECT_LT (largestDifference (both, channel, sum, channel), 1e-4f * both.getMagnitude (channel, 0, both.getNumSamples()))
+            << "channel " << channel;
+    }
+}
+
+TEST_P (AmbisonicEditionPlugin, TurnsWithTheHeadWithoutRecalculating)
+{
+    prepare (plugin, sampleRate, blockSize);
+    const auto ahead = settledImpulse (1.0f, 1.0f);
+
+    // The host turns the head a quarter to the right; the timer hands the orientation on.
+    setParameter (plugin, "ListenerO", 90.0f);
+    pumpMessages (800);
+    renderImpulse (*plugin.instance, 0.0f, 0.0f, 48000, blockSize);
+    const auto turned = renderImpulse (*plugin.instance, 1.0f, 1.0f, 48000, blockSize);
+
+    // A new calculation would draw new random delays: W and Z staying put, up to the rounding
+    // of the convolutions' blocks, show there was none.
+    for (const int channel : { w, z })
+        EXPECT_LE (largestDifference (turned, channel, ahead, channel), 1e-3f * ahead.getMagnitude (channel, 0, ahead.getNumSamples()))
+            << "channel " << channel;
+
+    // The sound field turns the other way: what was ahead is now on the left.
+    const float peak = std::max (ahead.getMagnitude (y, 0, ahead.getNumSamples()), ahead.getMagnitude (x, 0, ahead.getNumSamples()));
+    EXPECT_GT (largestDifference (turned, y, ahead, y), 0.1f * peak);
+    EXPECT_GT (largestDifference (turned, x, ahead, x), 0.1f * peak);
+    EXPECT_LT (largestDifference (turned, y, ahead, x), 2e-3f * peak) << "Y becomes X";
+    EXPECT_LT (largestDifference (turned, x, ahead, y, -1.0f), 2e-3f * peak) << "X becomes -Y";
+}
+
 const auto formats = ::testing::Values (PluginFormat::vst3, PluginFormat::vst2);
 
 INSTANTIATE_TEST_SUITE_P (Editions, HostedPlugin, ::testing::Combine (::testing::ValuesIn (hostedEditions()), formats), CaseName());
@@ -166,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P (Editions, PreparedPlugin,
 
 INSTANTIATE_TEST_SUITE_P (Base, BaseEditionPlugin,
                           ::testing::Combine (::testing::Values (hostedEdition ("Orvo3D_stereoin")), formats,
+                                              ::testing::Values (44100.0, 48000.0)),
+                          CaseName());
+
+INSTANTIATE_TEST_SUITE_P (Ambisonic, AmbisonicEditionPlugin,
+                          ::testing::Combine (::testing::Values (hostedEdition ("Orvo3DA_stereoin")), formats,
                                               ::testing::Values (44100.0, 48000.0)),
                           CaseName());
 } // namespace

@@ -10,6 +10,11 @@ const std::vector<const char*> stereo3dParameters { "Room Size X", "Room Size Y"
                                                     "Stereo Width", "Direct Level", "Reflections Level", "Reverb type",
                                                     "Update" };
 
+const std::vector<const char*> ambisonicParameters { "Room Size X", "Room Size Y", "Room Size Z", "ListenerX", "ListenerY",
+                                                     "ListenerZ", "ListenerO", "SourceLX", "SourceLY", "SourceLZ",
+                                                     "SourceRX", "SourceRY", "SourceRZ", "Damping", "HF Damping",
+                                                     "Diffusion", "Direct Level", "Reflections Level", "Update" };
+
 const std::vector<const char*> microphoneModels { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
 } // namespace
 
@@ -20,6 +25,13 @@ const std::vector<HostedEdition>& hostedEditions()
           juce::AudioChannelSet::stereo(), stereo3dParameters,
           { { "SourceLX", "SourceLY", "SourceLZ" }, { "SourceRX", "SourceRY", "SourceRZ" } }, microphoneModels, 10, {},
           { { "Room Size X", 7.5f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-3d-stereo.png", 650 },
+        // Four channels out, W, Y, Z and X on the quadraphonic bus; every image's kernel has its
+        // impulse at sample 2.
+        { "Orvo3DA_stereoin", "Orvo3D Ambisonics stereo in", "OA32", "Fx|Reverb|Spatial", juce::AudioChannelSet::stereo(),
+          juce::AudioChannelSet::quadraphonic(), ambisonicParameters,
+          { { "SourceLX", "SourceLY", "SourceLZ" }, { "SourceRX", "SourceRY", "SourceRZ" } }, {}, 2,
+          { { "Diffusion", { 0.0f, 0.01f, 0.00001f, 0.5f } } },
+          { { "Room Size X", 7.5f }, { "Damping", 0.5f }, { "Diffusion", 0.004f } }, "editor-3d-ambisonic.png", 650 },
     };
     return editions;
 }

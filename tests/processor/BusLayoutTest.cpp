@@ -1,28 +1,36 @@
 #include "CaseName.h"
 #include "ProcessorTestSupport.h"
 
+#include "editions/ambisonic/AmbisonicEdition.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+using MakeProcessor = std::function<std::unique_ptr<juce::AudioProcessor>()>;
+
+const MakeProcessor base = [] { return std::make_unique<ReverbAudioProcessor>(); };
+const MakeProcessor ambisonic = [] { return std::make_unique<EditionProcessor<AmbisonicEdition>>(); };
+
 struct LayoutCase
 {
     const char* name;
     juce::AudioChannelSet input;
     juce::AudioChannelSet output;
     bool accepted;
+    MakeProcessor make = base;
 };
 
 class BusLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P (BusLayouts, OnlyStereoInAndOutIsAccepted)
+TEST_P (BusLayouts, OnlyTheEditionsOwnLayoutIsAccepted)
 {
     const auto& c = GetParam();
-    ReverbAudioProcessor processor;
+    const auto processor = c.make();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (c.input);
     layout.outputBuses.add (c.output);
-    EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted) << c.name;
+    EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -33,7 +41,24 @@ INSTANTIATE_TEST_SUITE_P (
                        LayoutCase { "stereo to quad", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::quadraphonic(), false },
                        LayoutCase { "5.1 to stereo", juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::stereo(), false },
                        LayoutCase { "disabled input", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false },
-                       LayoutCase { "disabled output", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), false }),
+                       LayoutCase { "disabled output", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), false },
+                       // Stereo in, and out only the quadraphonic set that carries W, Y, Z and X.
+                       LayoutCase { "Ambisonic stereo to quad", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::quadraphonic(),
+                                    true, ambisonic },
+                       LayoutCase { "Ambisonic stereo to stereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(),
+                                    false, ambisonic },
+                       LayoutCase { "Ambisonic stereo to mono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false,
+                                    ambisonic },
+                       LayoutCase { "Ambisonic mono to quad", juce::AudioChannelSet::mono(), juce::AudioChannelSet::quadraphonic(), false,
+                                    ambisonic },
+                       LayoutCase { "Ambisonic stereo to LCRS", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::createLCRS(), false,
+                                    ambisonic },
+                       LayoutCase { "Ambisonic stereo to first order ACN", juce::AudioChannelSet::stereo(),
+                                    juce::AudioChannelSet::ambisonic (1), false, ambisonic },
+                       LayoutCase { "Ambisonic stereo to four discrete", juce::AudioChannelSet::stereo(),
+                                    juce::AudioChannelSet::discreteChannels (4), false, ambisonic },
+                       LayoutCase { "Ambisonic disabled output", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(),
+                                    false, ambisonic }),
     CaseName());
 
 TEST (Processor, DeclaresItsBusesAndFixedAnswers)

@@ -4,13 +4,7 @@
 
 namespace
 {
-struct Expected
-{
-    const char* id;
-    float start, end, interval, skew, defaultValue;
-};
-
-const Expected floats[] = {
+const ExpectedFloat floats[] = {
     { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
     { "Room Size Z", 1, 10, 0.01f, 1, 2.5f },       { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
     { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f }, { "ListenerZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
@@ -29,23 +23,7 @@ TEST (ParameterLayout, ListsTheTwentyParametersInOrder)
     ASSERT_EQ (parameters.size(), 20);
 
     for (int i = 0; i < 18; ++i)
-    {
-        const auto& e = floats[i];
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
-        ASSERT_NE (p, nullptr) << e.id;
-        EXPECT_EQ (p->getParameterID(), e.id);
-        EXPECT_EQ (p->getName (100), e.id) << "the name equals the ID";
-        EXPECT_EQ (p->getVersionHint(), 0);
-        EXPECT_FLOAT_EQ (p->range.start, e.start) << e.id;
-        EXPECT_FLOAT_EQ (p->range.end, e.end) << e.id;
-        EXPECT_FLOAT_EQ (p->range.interval, e.interval) << e.id;
-        EXPECT_FLOAT_EQ (p->range.skew, e.skew) << e.id;
-        EXPECT_FALSE (p->range.symmetricSkew) << e.id;
-        EXPECT_FLOAT_EQ (p->get(), e.defaultValue) << e.id;
-        EXPECT_TRUE (p->isAutomatable());
-        EXPECT_FALSE (p->isMetaParameter());
-        EXPECT_EQ (p->getLabel(), "");
-    }
+        expectFloatParameter (parameters[i], floats[i]);
 
     auto* type = dynamic_cast<juce::AudioParameterChoice*> (parameters[18]);
     ASSERT_NE (type, nullptr);

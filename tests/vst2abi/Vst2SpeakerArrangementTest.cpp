@@ -1,5 +1,8 @@
 #include "CaseName.h"
 #include "EditionLibraries.h"
+// The fst headers mark the codes of the surround arrangements and speakers as not known for
+// certain (deprecated, with stand-in values); the plug-ins are built with the same values.
+#define FST_DONT_DEPRECATE_UNKNOWN
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +34,11 @@ struct Vst2Edition
 };
 
 const Arrangement stereo { kSpeakerArrStereo, { kSpeakerL, kSpeakerR } };
+const Arrangement quadraphonic { kSpeakerArr40Music, { kSpeakerL, kSpeakerR, kSpeakerLs, kSpeakerRs } };
 
 const Vst2Edition editions[] = {
     { "Orvo3D_stereoin", "Orvo3D stereo in", "OV32", stereo, stereo },
+    { "Orvo3DA_stereoin", "Orvo3D Ambisonics stereo in", "OA32", stereo, quadraphonic },
 };
 
 const char* libraryOf (const char* edition)

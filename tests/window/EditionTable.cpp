@@ -2,6 +2,7 @@
 
 #include "OneSourceEdition.h"
 
+#include "editions/ambisonic/AmbisonicEdition.h"
 #include "engine/Stereo3dEdition.h"
 
 #include <algorithm>
@@ -145,6 +146,45 @@ EditionCase stereo3d()
     };
 }
 
+/** The base edition's window with "Diffusion" in the stereo width's place and no microphone box,
+    whose room the control column's other items share by their grow factors. */
+EditionCase ambisonic()
+{
+    return {
+        "3D Ambisonic stereo in",
+        [] { return std::make_unique<EditionUnderTest<AmbisonicEdition>>(); },
+        650,
+        480,
+        { "Room Size X", "Room Size Y", "Room Size Z", "Damping", "HF Damping", "Diffusion", "Direct Level", "Reflections Level",
+          "ListenerO" },
+        { "Direct Level", "Reflections Level" },
+        false,
+        { { listener, { "ListenerX", "ListenerY", "ListenerZ" }, "listenerZLabel" },
+          { blue, { "SourceLX", "SourceLY", "SourceLZ" }, "sourceLZLabel" },
+          { red, { "SourceRX", "SourceRY", "SourceRZ" }, "sourceRZLabel" } },
+        false,
+        { "Room Size X", "Room Size Y", "Room Size Z" },
+        2,
+        {
+            { "SourceRX", 49.2f, 144.4f, 246.2f, 25.8f },  { "SourceLX", 49.2f, 170.3f, 246.2f, 25.8f },
+            { "SourceLY", 0.0f, 196.1f, 24.6f, 258.1f },   { "SourceRY", 24.6f, 196.1f, 24.6f, 258.1f },
+            { "xyPad", 49.2f, 196.1f, 246.2f, 258.1f },    { "ListenerY", 295.4f, 196.1f, 24.6f, 258.1f },
+            { "ListenerX", 49.2f, 454.2f, 246.2f, 25.8f }, { "SourceLZ", 450.8f, 169.4f, 24.2f, 171.0f },
+            { "SourceRZ", 475.0f, 169.4f, 24.2f, 171.0f }, { "ListenerZ", 499.2f, 169.4f, 24.2f, 171.0f },
+            { "progressBar1", 330.0f, 409.4f, 213.3f, 35.3f }, { "progressBar2", 330.0f, 444.7f, 213.3f, 35.3f },
+            { "logo", 548.3f, 400.1f, 96.7f, 75.0f },
+        },
+        {
+            { "Room Size X", 0.0f, 0.0f, 108.3f, 124.4f },   { "Room Size Y", 108.3f, 0.0f, 108.3f, 124.4f },
+            { "Room Size Z", 216.7f, 0.0f, 108.3f, 124.4f }, { "Damping", 325.0f, 0.0f, 108.3f, 124.4f },
+            { "HF Damping", 433.3f, 0.0f, 108.3f, 124.4f },  { "Diffusion", 541.7f, 0.0f, 108.3f, 124.4f },
+            { "ListenerO", 330.0f, 144.4f, 120.8f, 176.0f }, { "Direct Level", 543.3f, 144.4f, 106.7f, 115.3f },
+            { "Reflections Level", 543.3f, 279.7f, 106.7f, 115.3f },
+        },
+        { "Update", 350.0f, 360.4f, 173.3f, 49.0f },
+    };
+}
+
 /** Rectangles worked out from the layout's rules: 550 wide, one source slider beside the pad on
     each side, no heights beside the orientation knob, no microphone box and one bar. */
 EditionCase oneSourceFlat()
@@ -185,7 +225,7 @@ void PrintTo (const EditionCase& edition, std::ostream* out)
 
 const std::vector<EditionCase>& editionTable()
 {
-    static const std::vector<EditionCase> table { stereo3d(), oneSourceFlat() };
+    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), oneSourceFlat() };
     return table;
 }
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "AmbisonicEdition.h"
+
+/** The Ambisonic edition's processor. */
+using ReverbAudioProcessor = EditionProcessor<AmbisonicEdition>;
