@@ -10,6 +10,10 @@ const std::vector<const char*> stereo3dParameters { "Room Size X", "Room Size Y"
                                                     "Stereo Width", "Direct Level", "Reflections Level", "Reverb type",
                                                     "Update" };
 
+const std::vector<const char*> stereo2dParameters { "Room Size X", "Room Size Y", "ListenerX", "ListenerY", "ListenerO",
+                                                    "SourceLX", "SourceLY", "SourceRX", "SourceRY", "Damping", "HF Damping",
+                                                    "Stereo Width", "Direct Level", "Reflections Level", "Reverb type", "Update" };
+
 const std::vector<const char*> microphoneModels { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
 } // namespace
 
@@ -20,6 +24,10 @@ const std::vector<HostedEdition>& hostedEditions()
           juce::AudioChannelSet::stereo(), stereo3dParameters,
           { { "SourceLX", "SourceLY", "SourceLZ" }, { "SourceRX", "SourceRY", "SourceRZ" } }, microphoneModels, 10, {},
           { { "Room Size X", 7.5f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-3d-stereo.png", 650 },
+        { "Orvo2D_stereoin", "Orvo2D stereo in", "OV22", "Fx|Reverb|Spatial|Stereo", juce::AudioChannelSet::stereo(),
+          juce::AudioChannelSet::stereo(), stereo2dParameters, { { "SourceLX", "SourceLY", nullptr }, { "SourceRX", "SourceRY", nullptr } },
+          microphoneModels, 10, { { "Damping", { 0.005f, 0.99f, 0.001f, 0.3f } } },
+          { { "Room Size Y", 8.25f }, { "SourceRX", 0.4f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-2d-stereo.png", 550 },
     };
     return editions;
 }

@@ -5,31 +5,6 @@
 
 namespace
 {
-juce::MemoryBlock stateOf (ReverbAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-/** Every parameter's value in its own units. */
-std::vector<float> allValues (ReverbAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* p : processor.getParameters())
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
-            values.push_back (parameterValue (processor, withId->getParameterID()));
-    return values;
-}
-
-/** A processor with every parameter moved away from its default. */
-void moveEverything (ReverbAudioProcessor& processor)
-{
-    int i = 0;
-    for (auto* p : processor.getParameters())
-        p->setValueNotifyingHost (0.1f + 0.04f * static_cast<float> (i++));
-}
-
 TEST (SavedState, RoundTripRestoresEveryValue)
 {
     ReverbAudioProcessor source;

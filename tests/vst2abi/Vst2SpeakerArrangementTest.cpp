@@ -34,6 +34,7 @@ const Arrangement stereo { kSpeakerArrStereo, { kSpeakerL, kSpeakerR } };
 
 const Vst2Edition editions[] = {
     { "Orvo3D_stereoin", "Orvo3D stereo in", "OV32", stereo, stereo },
+    { "Orvo2D_stereoin", "Orvo2D stereo in", "OV22", stereo, stereo },
 };
 
 const char* libraryOf (const char* edition)

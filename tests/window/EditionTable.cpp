@@ -2,6 +2,7 @@
 
 #include "OneSourceEdition.h"
 
+#include "editions/stereo2d/Stereo2dEdition.h"
 #include "engine/Stereo3dEdition.h"
 
 #include <algorithm>
@@ -145,6 +146,42 @@ EditionCase stereo3d()
     };
 }
 
+/** Rectangles worked out from the layout's rules: 550 wide, two source sliders beside the pad
+    on the left, five knobs in the top row, the orientation knob alone in its row. */
+EditionCase stereo2d()
+{
+    return {
+        "2D stereo in",
+        [] { return std::make_unique<EditionUnderTest<Stereo2dEdition>>(); },
+        550,
+        480,
+        { "Room Size X", "Room Size Y", "Damping", "HF Damping", "Stereo Width", "Direct Level", "Reflections Level", "ListenerO" },
+        { "Direct Level", "Reflections Level" },
+        true,
+        { { listener, { "ListenerX", "ListenerY" }, nullptr },
+          { blue, { "SourceLX", "SourceLY" }, nullptr },
+          { red, { "SourceRX", "SourceRY" }, nullptr } },
+        true,
+        { "Room Size X", "Room Size Y" },
+        2,
+        {
+            { "SourceRX", 41.5f, 144.4f, 207.7f, 25.8f },       { "SourceLX", 41.5f, 170.3f, 207.7f, 25.8f },
+            { "SourceLY", 0.0f, 196.1f, 20.8f, 258.1f },        { "SourceRY", 20.8f, 196.1f, 20.8f, 258.1f },
+            { "xyPad", 41.5f, 196.1f, 207.7f, 258.1f },         { "ListenerY", 249.2f, 196.1f, 20.8f, 258.1f },
+            { "ListenerX", 41.5f, 454.2f, 207.7f, 25.8f },      { "reverbTypeBox", 280.0f, 330.0f, 180.0f, 32.1f },
+            { "progressBar1", 280.0f, 422.2f, 180.0f, 28.9f },  { "progressBar2", 280.0f, 451.1f, 180.0f, 28.9f },
+            { "logo", 465.0f, 400.1f, 80.0f, 74.9f },
+        },
+        {
+            { "Room Size X", 0.0f, 0.0f, 110.0f, 124.4f },   { "Room Size Y", 110.0f, 0.0f, 110.0f, 124.4f },
+            { "Damping", 220.0f, 0.0f, 110.0f, 124.4f },     { "HF Damping", 330.0f, 0.0f, 110.0f, 124.4f },
+            { "Stereo Width", 440.0f, 0.0f, 110.0f, 124.4f }, { "ListenerO", 280.0f, 144.4f, 160.0f, 140.5f },
+            { "Direct Level", 460.0f, 144.4f, 90.0f, 115.3f }, { "Reflections Level", 460.0f, 279.7f, 90.0f, 115.3f },
+        },
+        { "Update", 300.0f, 382.1f, 140.0f, 40.1f },
+    };
+}
+
 /** Rectangles worked out from the layout's rules: 550 wide, one source slider beside the pad on
     each side, no heights beside the orientation knob, no microphone box and one bar. */
 EditionCase oneSourceFlat()
@@ -185,7 +222,7 @@ void PrintTo (const EditionCase& edition, std::ostream* out)
 
 const std::vector<EditionCase>& editionTable()
 {
-    static const std::vector<EditionCase> table { stereo3d(), oneSourceFlat() };
+    static const std::vector<EditionCase> table { stereo3d(), stereo2d(), oneSourceFlat() };
     return table;
 }
 
