@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace
 {
@@ -41,9 +42,13 @@ public:
         }
         prepared = true;
 
-        // Each call asks for another room, so that the engine has something new to compute.
+        // Each call asks for another room, so that the engine has something new to compute. A
+        // floor plan has far fewer images per order than a box: only a lower damping keeps its
+        // engine computing long enough to be seen at it.
+        constexpr bool floorPlan = std::is_same_v<typename EditionProcessor<Edition>::Request, IrParameters2D>;
+        const float lowestDamping = floorPlan ? 0.01f : 0.05f;
         auto* damping = audioProcessor.apvts.getParameter ("Damping");
-        damping->setValueNotifyingHost (damping->convertTo0to1 (0.05f + 0.002f * static_cast<float> (++requests)));
+        damping->setValueNotifyingHost (damping->convertTo0to1 (lowestDamping + 0.002f * static_cast<float> (++requests)));
 
         audioProcessor.setIrLoader (static_cast<int> (engine));
         asked[engine] = true;
