@@ -19,7 +19,10 @@ using Case = std::tuple<HostedEdition, Setting, int>;
 
 std::vector<std::pair<juce::String, float>> listenerOnTheFirstSource (const HostedEdition& edition)
 {
-    std::vector<std::pair<juce::String, float>> values { { "Room Size X", 1.0f }, { "Room Size Y", 1.0f }, { "Room Size Z", 1.0f } };
+    std::vector<std::pair<juce::String, float>> values;
+    for (const auto* size : { "Room Size X", "Room Size Y", "Room Size Z" })
+        if (edition.has (size))
+            values.push_back ({ size, 1.0f });
     const auto& source = edition.sources.front();
     values.push_back ({ source.x, 0.25f });
     values.push_back ({ source.y, 0.75f });
@@ -97,7 +100,7 @@ std::string caseName (const ::testing::TestParamInfo<Case>& info)
 INSTANTIATE_TEST_SUITE_P (Table, ExtremeSettings, ::testing::ValuesIn (cases (settings)), caseName);
 
 #if ORVO_HEAVY_HOST_TESTS
-// The heaviest request there is: about 57 million images per source.
+// The heaviest request of each engine: about 57 million images per source in the 3D room.
 INSTANTIATE_TEST_SUITE_P (Heaviest, ExtremeSettings,
                           ::testing::Values (Case { hostedEdition ("Orvo3D_stereoin"),
                                                     Setting { "largest room, lowest damping, 96 kHz",
@@ -107,7 +110,17 @@ INSTANTIATE_TEST_SUITE_P (Heaviest, ExtremeSettings,
                                                                       { "Room Size Z", 10.0f }, { "Damping", 0.02f } };
                                                               },
                                                               96000.0, true },
-                                                    1 }),
+                                                    1 },
+                                              // The 2D editions' heaviest: order 780, a response of about 33 s per source.
+                                              Case { hostedEdition ("Orvo2D_stereoin"),
+                                                     Setting { "largest floor plan, lowest damping, 96 kHz",
+                                                               [] (const HostedEdition&) {
+                                                                   return std::vector<std::pair<juce::String, float>> {
+                                                                       { "Room Size X", 10.0f }, { "Room Size Y", 10.0f },
+                                                                       { "Damping", 0.005f } };
+                                                               },
+                                                               96000.0, true },
+                                                     1 }),
                           caseName);
 #endif
 } // namespace

@@ -14,6 +14,9 @@ const std::vector<const char*> ambisonicParameters { "Room Size X", "Room Size Y
                                                      "ListenerZ", "ListenerO", "SourceLX", "SourceLY", "SourceLZ",
                                                      "SourceRX", "SourceRY", "SourceRZ", "Damping", "HF Damping",
                                                      "Diffusion", "Direct Level", "Reflections Level", "Update" };
+const std::vector<const char*> stereo2dParameters { "Room Size X", "Room Size Y", "ListenerX", "ListenerY", "ListenerO",
+                                                    "SourceLX", "SourceLY", "SourceRX", "SourceRY", "Damping", "HF Damping",
+                                                    "Stereo Width", "Direct Level", "Reflections Level", "Reverb type", "Update" };
 
 const std::vector<const char*> microphoneModels { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
 } // namespace
@@ -32,6 +35,10 @@ const std::vector<HostedEdition>& hostedEditions()
           { { "SourceLX", "SourceLY", "SourceLZ" }, { "SourceRX", "SourceRY", "SourceRZ" } }, {}, 2,
           { { "Diffusion", { 0.0f, 0.01f, 0.00001f, 0.5f } } },
           { { "Room Size X", 7.5f }, { "Damping", 0.5f }, { "Diffusion", 0.004f } }, "editor-3d-ambisonic.png", 650 },
+        { "Orvo2D_stereoin", "Orvo2D stereo in", "OV22", "Fx|Reverb|Spatial|Stereo", juce::AudioChannelSet::stereo(),
+          juce::AudioChannelSet::stereo(), stereo2dParameters, { { "SourceLX", "SourceLY", nullptr }, { "SourceRX", "SourceRY", nullptr } },
+          microphoneModels, 10, { { "Damping", { 0.005f, 0.99f, 0.001f, 0.3f } } },
+          { { "Room Size Y", 8.25f }, { "SourceRX", 0.4f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-2d-stereo.png", 550 },
     };
     return editions;
 }

@@ -2,6 +2,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "editions/ambisonic/AmbisonicEdition.h"
+#include "editions/stereo2d/Stereo2dEdition.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ using MakeProcessor = std::function<std::unique_ptr<juce::AudioProcessor>()>;
 
 const MakeProcessor base = [] { return std::make_unique<ReverbAudioProcessor>(); };
 const MakeProcessor ambisonic = [] { return std::make_unique<EditionProcessor<AmbisonicEdition>>(); };
+const MakeProcessor stereo2d = [] { return std::make_unique<EditionProcessor<Stereo2dEdition>>(); };
 
 struct LayoutCase
 {
@@ -58,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P (
                        LayoutCase { "Ambisonic stereo to four discrete", juce::AudioChannelSet::stereo(),
                                     juce::AudioChannelSet::discreteChannels (4), false, ambisonic },
                        LayoutCase { "Ambisonic disabled output", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(),
-                                    false, ambisonic }),
+                                    false, ambisonic },
+                       LayoutCase { "2D stereo to stereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true,
+                                    stereo2d },
+                       LayoutCase { "2D mono to stereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false,
+                                    stereo2d },
+                       LayoutCase { "2D stereo to quad", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::quadraphonic(), false,
+                                    stereo2d }),
     CaseName());
 
 TEST (Processor, DeclaresItsBusesAndFixedAnswers)

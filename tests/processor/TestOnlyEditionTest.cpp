@@ -1,7 +1,7 @@
 #include "editions/stereo2d/BoxRoomIR2D.h"
+#include "editions/stereo2d/RequestReader2D.h"
 #include "engine/EditionProcessorImpl.h"
 #include "engine/ParameterRows.h"
-#include "engine/RequestReader.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +31,7 @@ struct TestOnlyEdition
 
     static IrParameters2D makeRequest (const juce::AudioProcessorValueTreeState& parameters, int, double sampleRate)
     {
-        using RequestReader::rawValue;
-        IrParameters2D request;
-        request.roomSizeX = rawValue (parameters, "Room Size X");
-        request.roomSizeY = rawValue (parameters, "Room Size Y");
-        request.listenerX = rawValue (parameters, "ListenerX") * request.roomSizeX;
-        request.listenerY = rawValue (parameters, "ListenerY") * request.roomSizeY;
-        request.sourceX = rawValue (parameters, "SourceX") * request.roomSizeX;
-        request.sourceY = rawValue (parameters, "SourceY") * request.roomSizeY;
-        request.damping = rawValue (parameters, "Damping");
-        request.hfDamping = rawValue (parameters, "HF Damping");
-        request.reverbType = static_cast<int32_t> (rawValue (parameters, "Reverb type"));
-        request.listenerOrientation = rawValue (parameters, "ListenerO");
-        request.stereoWidth = rawValue (parameters, "Stereo Width");
-        request.sampleRate = sampleRate;
-        return request;
+        return RequestReader2D::makeRequest (parameters, { "SourceX", "SourceY" }, sampleRate);
     }
 
     static void afterPreparation() {}

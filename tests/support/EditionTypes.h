@@ -2,6 +2,7 @@
 
 #include "CaseName.h"
 #include "editions/ambisonic/AmbisonicEdition.h"
+#include "editions/stereo2d/Stereo2dEdition.h"
 #include "engine/Stereo3dEdition.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct EditionList
 };
 
 /** Every edition; each edition's processor library is in ORVO_EDITION_PROCESSORS. */
-using AllEditions = EditionList<Stereo3dEdition, AmbisonicEdition>;
+using AllEditions = EditionList<Stereo3dEdition, AmbisonicEdition, Stereo2dEdition>;
 
 using EditionTypes = AllEditions::As<::testing::Types>;
 

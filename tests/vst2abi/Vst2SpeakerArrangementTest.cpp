@@ -39,6 +39,7 @@ const Arrangement quadraphonic { kSpeakerArr40Music, { kSpeakerL, kSpeakerR, kSp
 const Vst2Edition editions[] = {
     { "Orvo3D_stereoin", "Orvo3D stereo in", "OV32", stereo, stereo },
     { "Orvo3DA_stereoin", "Orvo3D Ambisonics stereo in", "OA32", stereo, quadraphonic },
+    { "Orvo2D_stereoin", "Orvo2D stereo in", "OV22", stereo, stereo },
 };
 
 const char* libraryOf (const char* edition)

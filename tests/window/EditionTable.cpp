@@ -3,10 +3,12 @@
 #include "OneSourceEdition.h"
 
 #include "editions/ambisonic/AmbisonicEdition.h"
+#include "editions/stereo2d/Stereo2dEdition.h"
 #include "engine/Stereo3dEdition.h"
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace
 {
@@ -41,9 +43,13 @@ public:
         }
         prepared = true;
 
-        // Each call asks for another room, so that the engine has something new to compute.
+        // Each call asks for another room, so that the engine has something new to compute. A
+        // floor plan has far fewer images per order than a box: only a lower damping keeps its
+        // engine computing long enough to be seen at it.
+        constexpr bool floorPlan = std::is_same_v<typename EditionProcessor<Edition>::Request, IrParameters2D>;
+        const float lowestDamping = floorPlan ? 0.01f : 0.05f;
         auto* damping = audioProcessor.apvts.getParameter ("Damping");
-        damping->setValueNotifyingHost (damping->convertTo0to1 (0.05f + 0.002f * static_cast<float> (++requests)));
+        damping->setValueNotifyingHost (damping->convertTo0to1 (lowestDamping + 0.002f * static_cast<float> (++requests)));
 
         audioProcessor.setIrLoader (static_cast<int> (engine));
         asked[engine] = true;
@@ -185,6 +191,42 @@ EditionCase ambisonic()
     };
 }
 
+/** Rectangles worked out from the layout's rules: 550 wide, two source sliders beside the pad
+    on the left, five knobs in the top row, the orientation knob alone in its row. */
+EditionCase stereo2d()
+{
+    return {
+        "2D stereo in",
+        [] { return std::make_unique<EditionUnderTest<Stereo2dEdition>>(); },
+        550,
+        480,
+        { "Room Size X", "Room Size Y", "Damping", "HF Damping", "Stereo Width", "Direct Level", "Reflections Level", "ListenerO" },
+        { "Direct Level", "Reflections Level" },
+        true,
+        { { listener, { "ListenerX", "ListenerY" }, nullptr },
+          { blue, { "SourceLX", "SourceLY" }, nullptr },
+          { red, { "SourceRX", "SourceRY" }, nullptr } },
+        true,
+        { "Room Size X", "Room Size Y" },
+        2,
+        {
+            { "SourceRX", 41.5f, 144.4f, 207.7f, 25.8f },       { "SourceLX", 41.5f, 170.3f, 207.7f, 25.8f },
+            { "SourceLY", 0.0f, 196.1f, 20.8f, 258.1f },        { "SourceRY", 20.8f, 196.1f, 20.8f, 258.1f },
+            { "xyPad", 41.5f, 196.1f, 207.7f, 258.1f },         { "ListenerY", 249.2f, 196.1f, 20.8f, 258.1f },
+            { "ListenerX", 41.5f, 454.2f, 207.7f, 25.8f },      { "reverbTypeBox", 280.0f, 330.0f, 180.0f, 32.1f },
+            { "progressBar1", 280.0f, 422.2f, 180.0f, 28.9f },  { "progressBar2", 280.0f, 451.1f, 180.0f, 28.9f },
+            { "logo", 465.0f, 400.1f, 80.0f, 74.9f },
+        },
+        {
+            { "Room Size X", 0.0f, 0.0f, 110.0f, 124.4f },   { "Room Size Y", 110.0f, 0.0f, 110.0f, 124.4f },
+            { "Damping", 220.0f, 0.0f, 110.0f, 124.4f },     { "HF Damping", 330.0f, 0.0f, 110.0f, 124.4f },
+            { "Stereo Width", 440.0f, 0.0f, 110.0f, 124.4f }, { "ListenerO", 280.0f, 144.4f, 160.0f, 140.5f },
+            { "Direct Level", 460.0f, 144.4f, 90.0f, 115.3f }, { "Reflections Level", 460.0f, 279.7f, 90.0f, 115.3f },
+        },
+        { "Update", 300.0f, 382.1f, 140.0f, 40.1f },
+    };
+}
+
 /** Rectangles worked out from the layout's rules: 550 wide, one source slider beside the pad on
     each side, no heights beside the orientation knob, no microphone box and one bar. */
 EditionCase oneSourceFlat()
@@ -225,7 +267,7 @@ void PrintTo (const EditionCase& edition, std::ostream* out)
 
 const std::vector<EditionCase>& editionTable()
 {
-    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), oneSourceFlat() };
+    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), stereo2d(), oneSourceFlat() };
     return table;
 }
 
