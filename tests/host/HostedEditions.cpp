@@ -10,6 +10,11 @@ const std::vector<const char*> stereo3dParameters { "Room Size X", "Room Size Y"
                                                     "Stereo Width", "Direct Level", "Reflections Level", "Reverb type",
                                                     "Update" };
 
+const std::vector<const char*> mono3dParameters { "Room Size X", "Room Size Y", "Room Size Z", "ListenerX", "ListenerY",
+                                                  "ListenerZ", "ListenerO", "SourceX", "SourceY", "SourceZ", "Damping",
+                                                  "HF Damping", "Stereo Width", "Direct Level", "Reflections Level",
+                                                  "Reverb type", "Update" };
+
 const std::vector<const char*> microphoneModels { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
 } // namespace
 
@@ -20,6 +25,9 @@ const std::vector<HostedEdition>& hostedEditions()
           juce::AudioChannelSet::stereo(), stereo3dParameters,
           { { "SourceLX", "SourceLY", "SourceLZ" }, { "SourceRX", "SourceRY", "SourceRZ" } }, microphoneModels, 10, {},
           { { "Room Size X", 7.5f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-3d-stereo.png", 650 },
+        { "Orvo3D_monoin", "Orvo3D mono in", "OV31", "Fx|Reverb|Spatial", juce::AudioChannelSet::mono(),
+          juce::AudioChannelSet::stereo(), mono3dParameters, { { "SourceX", "SourceY", "SourceZ" } }, microphoneModels, 10, {},
+          { { "Room Size X", 7.5f }, { "SourceZ", 0.3f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-3d-mono.png", 650 },
     };
     return editions;
 }

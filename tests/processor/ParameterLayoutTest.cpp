@@ -1,4 +1,7 @@
+#include "CaseName.h"
 #include "ProcessorTestSupport.h"
+
+#include "editions/mono3d/Mono3dEdition.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +13,54 @@ struct Expected
     float start, end, interval, skew, defaultValue;
 };
 
-const Expected floats[] = {
-    { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
-    { "Room Size Z", 1, 10, 0.01f, 1, 2.5f },       { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
-    { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f }, { "ListenerZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
-    { "ListenerO", -180, 180, 1, 1, 0 },            { "SourceLX", 0.01f, 0.99f, 0.01f, 1, 0.25f },
-    { "SourceLY", 0.01f, 0.99f, 0.01f, 1, 0.75f },  { "SourceLZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
-    { "SourceRX", 0.01f, 0.99f, 0.01f, 1, 0.75f },  { "SourceRY", 0.01f, 0.99f, 0.01f, 1, 0.75f },
-    { "SourceRZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },   { "Damping", 0.02f, 0.99f, 0.001f, 0.3f, 0.25f },
-    { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.05f }, { "Stereo Width", 0, 1, 0.001f, 1, 0.5f },
-    { "Direct Level", -90, 6, 0.1f, 1, 0 },         { "Reflections Level", -90, 6, 0.1f, 1, 0 },
+/** One edition's float parameters in order; "Reverb type" and "Update" follow them. */
+struct EditionLayout
+{
+    const char* name;
+    std::unique_ptr<juce::AudioProcessor> (*make)();
+    std::vector<Expected> floats;
 };
 
-TEST (ParameterLayout, ListsTheTwentyParametersInOrder)
-{
-    ReverbAudioProcessor processor;
-    const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 20);
+const EditionLayout stereo3d { "3D stereo in",
+                               makeProcessor<Stereo3dEdition>,
+                               {
+                                   { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
+                                   { "Room Size Z", 1, 10, 0.01f, 1, 2.5f },       { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+                                   { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f }, { "ListenerZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+                                   { "ListenerO", -180, 180, 1, 1, 0 },            { "SourceLX", 0.01f, 0.99f, 0.01f, 1, 0.25f },
+                                   { "SourceLY", 0.01f, 0.99f, 0.01f, 1, 0.75f },  { "SourceLZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+                                   { "SourceRX", 0.01f, 0.99f, 0.01f, 1, 0.75f },  { "SourceRY", 0.01f, 0.99f, 0.01f, 1, 0.75f },
+                                   { "SourceRZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },   { "Damping", 0.02f, 0.99f, 0.001f, 0.3f, 0.25f },
+                                   { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.05f }, { "Stereo Width", 0, 1, 0.001f, 1, 0.5f },
+                                   { "Direct Level", -90, 6, 0.1f, 1, 0 },         { "Reflections Level", -90, 6, 0.1f, 1, 0 },
+                               } };
 
-    for (int i = 0; i < 18; ++i)
+const EditionLayout mono3d { "3D mono in",
+                             makeProcessor<Mono3dEdition>,
+                             {
+                                 { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
+                                 { "Room Size Z", 1, 10, 0.01f, 1, 2.5f },       { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+                                 { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f }, { "ListenerZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+                                 { "ListenerO", -180, 180, 1, 1, 0 },            { "SourceX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+                                 { "SourceY", 0.01f, 0.99f, 0.01f, 1, 0.75f },   { "SourceZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+                                 { "Damping", 0.02f, 0.99f, 0.001f, 0.3f, 0.25f }, { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.05f },
+                                 { "Stereo Width", 0, 1, 0.001f, 1, 0.5f },      { "Direct Level", -90, 6, 0.1f, 1, 0 },
+                                 { "Reflections Level", -90, 6, 0.1f, 1, 0 },
+                             } };
+
+class EditionParameters : public ::testing::TestWithParam<EditionLayout> {};
+
+TEST_P (EditionParameters, AreListedInOrderWithTheirRangesAndDefaults)
+{
+    const auto& edition = GetParam();
+    const auto processor = edition.make();
+    const auto& parameters = processor->getParameters();
+    const auto floats = static_cast<int> (edition.floats.size());
+    ASSERT_EQ (parameters.size(), floats + 2);
+
+    for (int i = 0; i < floats; ++i)
     {
-        const auto& e = floats[i];
+        const auto& e = edition.floats[static_cast<size_t> (i)];
         auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
         ASSERT_NE (p, nullptr) << e.id;
         EXPECT_EQ (p->getParameterID(), e.id);
@@ -47,17 +77,19 @@ TEST (ParameterLayout, ListsTheTwentyParametersInOrder)
         EXPECT_EQ (p->getLabel(), "");
     }
 
-    auto* type = dynamic_cast<juce::AudioParameterChoice*> (parameters[18]);
+    auto* type = dynamic_cast<juce::AudioParameterChoice*> (parameters[floats]);
     ASSERT_NE (type, nullptr);
     EXPECT_EQ (type->getParameterID(), "Reverb type");
     EXPECT_EQ (type->choices, juce::StringArray ({ "XY", "MS with Cardio", "MS with Omni", "Binaural" }));
     EXPECT_EQ (type->getIndex(), 1);
 
-    auto* update = dynamic_cast<juce::AudioParameterBool*> (parameters[19]);
+    auto* update = dynamic_cast<juce::AudioParameterBool*> (parameters[floats + 1]);
     ASSERT_NE (update, nullptr);
     EXPECT_EQ (update->getParameterID(), "Update");
     EXPECT_TRUE (update->get());
 }
+
+INSTANTIATE_TEST_SUITE_P (Editions, EditionParameters, ::testing::Values (stereo3d, mono3d), CaseName());
 
 TEST (ParameterLayout, ValuesSnapToTheirInterval)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaseName.h"
+#include "editions/mono3d/Mono3dEdition.h"
 #include "engine/Stereo3dEdition.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct EditionList
 };
 
 /** Every edition; each edition's processor library is in ORVO_EDITION_PROCESSORS. */
-using AllEditions = EditionList<Stereo3dEdition>;
+using AllEditions = EditionList<Stereo3dEdition, Mono3dEdition>;
 
 using EditionTypes = AllEditions::As<::testing::Types>;
 

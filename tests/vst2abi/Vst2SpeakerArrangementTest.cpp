@@ -30,10 +30,12 @@ struct Vst2Edition
     Arrangement outputs;
 };
 
+const Arrangement mono { kSpeakerArrMono, { kSpeakerC } };
 const Arrangement stereo { kSpeakerArrStereo, { kSpeakerL, kSpeakerR } };
 
 const Vst2Edition editions[] = {
     { "Orvo3D_stereoin", "Orvo3D stereo in", "OV32", stereo, stereo },
+    { "Orvo3D_monoin", "Orvo3D mono in", "OV31", mono, stereo },
 };
 
 const char* libraryOf (const char* edition)
