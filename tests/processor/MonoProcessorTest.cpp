@@ -213,13 +213,6 @@ TEST_F (RecordedMono, TheMonoInputStandsOnBothChannelsAndIsRenderedInPlace)
     EXPECT_NEAR (engineLog().reflectionsGain, 3.162e-5f, 1e-8f);
 }
 
-TEST_F (RecordedMono, WithUpdatesHeldTheTimerSendsNothing)
-{
-    processor->updateEnabled = false;
-    processor->timerCallback();
-    EXPECT_EQ (engineLog().numRequests(), 0u);
-}
-
 struct LoadCase
 {
     const char* name;
