@@ -1,6 +1,8 @@
 # Debian's fst headers declare the speaker list of a speaker arrangement as a flexible array,
 # while JUCE's VST2 code sizes its allocations with sizeof as if it held 8 speakers inline (the
 # layout hosts expect). The build derives a copy with 8 inline entries into the build tree.
+# fst also leaves the centre speaker's number open (a placeholder above 100000), which JUCE
+# would report for a mono bus; hosts number it 3, next after left (1) and right (2).
 function(orvo_derive_vst2_headers out_dir)
     set(source_dir /usr/include/pluginterfaces)
     if(NOT EXISTS "${source_dir}/vst2.x/fst.h")
@@ -10,6 +12,7 @@ function(orvo_derive_vst2_headers out_dir)
     foreach(header fst/fst.h fst/aeffect.h fst/aeffectx.h vst2.x/fst.h vst2.x/aeffect.h vst2.x/aeffectx.h)
         file(READ "${source_dir}/${header}" text)
         string(REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties speakers[8];" patched "${text}")
+        string(REPLACE "FST_SPEAKER_UNKNOWN(C)," "FST_SPEAKER(C, 3)," patched "${patched}")
         set(target "${out_dir}/pluginterfaces/${header}")
         set(existing "")
         if(EXISTS "${target}")
@@ -24,5 +27,8 @@ function(orvo_derive_vst2_headers out_dir)
     file(READ "${out_dir}/pluginterfaces/vst2.x/fst.h" check)
     if(NOT check MATCHES "speakers\\[8\\];")
         message(FATAL_ERROR "Could not give the fst speaker arrangement its inline speakers")
+    endif()
+    if(NOT check MATCHES "FST_SPEAKER\\(C, 3\\)")
+        message(FATAL_ERROR "Could not number the fst centre speaker")
     endif()
 endfunction()

@@ -1,12 +1,28 @@
 #pragma once
 
 #include "EngineSet.h"
+#include "MessageThreadCall.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
+
+/** Whether an edition hands its engines a request after every state load, whatever the update
+    flag holds (its descriptor's `requestsAfterStateLoad`). An edition that does not say so
+    leaves a loaded state to the timer's next tick. */
+template <class Edition, class = void>
+struct RequestsAfterStateLoad : std::false_type
+{
+};
+
+template <class Edition>
+struct RequestsAfterStateLoad<Edition, std::void_t<decltype (Edition::requestsAfterStateLoad)>>
+    : std::bool_constant<Edition::requestsAfterStateLoad>
+{
+};
 
 /** The plug-in instance of an edition. Input channel s feeds engine s: with one source the
     block is rendered in place, with two the right input runs through a copy and is added to
@@ -14,7 +30,8 @@
     parameters into one impulse-response request per engine.
 
     `Edition` describes what sets an edition apart: its engine type, number of sources, buses,
-    parameter layout, request, name, window and diagnostic lines. */
+    parameter layout, request, name, window, diagnostic lines and whether a state load makes a
+    request of its own. */
 template <class Edition>
 class EditionProcessor : public juce::AudioProcessor,
                          public juce::Timer,
@@ -65,11 +82,16 @@ public:
 
 private:
     void renderChunk (juce::AudioBuffer<float>& chunk);
+    /** Hands every engine its request, never while an engine is being prepared. */
+    void requestForEverySource();
 
     // A host may prepare on another thread than the message thread, where the timer ticks.
     std::mutex preparationLock;
     std::atomic<float>* directLevel = nullptr;
     std::atomic<float>* reflectionsLevel = nullptr;
+    // The timer and the state load's request enter the engines on the message thread only, so
+    // never both at once.
+    MessageThreadCall stateLoadRequest { [this] { requestForEverySource(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditionProcessor)
 };

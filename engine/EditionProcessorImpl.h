@@ -23,7 +23,8 @@ EditionProcessor<Edition>::EditionProcessor()
 template <class Edition>
 EditionProcessor<Edition>::~EditionProcessor()
 {
-    // No tick may reach the members while they are being destroyed.
+    // Neither a posted request nor a tick may reach the members while they are being destroyed.
+    stateLoadRequest.cancel();
     stopTimer();
 }
 
@@ -207,6 +208,11 @@ void EditionProcessor<Edition>::setStateInformation (const void* data, int sizeI
     const auto tree = readStateTree (data, sizeInBytes);
     if (tree.isValid())
         apvts.replaceState (tree);
+
+    // What was loaded (or, for unreadable data, what stands) reaches the engines even while
+    // updates are held back.
+    if constexpr (RequestsAfterStateLoad<Edition>::value)
+        stateLoadRequest.request();
 }
 
 template <class Edition>
@@ -219,9 +225,13 @@ bool EditionProcessor<Edition>::isBusesLayoutSupported (const BusesLayout& layou
 template <class Edition>
 void EditionProcessor<Edition>::timerCallback()
 {
-    if (! updateEnabled)
-        return;
+    if (updateEnabled)
+        requestForEverySource();
+}
 
+template <class Edition>
+void EditionProcessor<Edition>::requestForEverySource()
+{
     const std::lock_guard<std::mutex> lock (preparationLock);
     for (int source = 0; source < numSources; ++source)
         setIrLoader (source);

@@ -50,6 +50,10 @@ constexpr Float sourceLZ = listenerX.named ("SourceLZ").withDefault (0.7f);
 constexpr Float sourceRX = listenerX.named ("SourceRX").withDefault (0.75f);
 constexpr Float sourceRY = listenerX.named ("SourceRY").withDefault (0.75f);
 constexpr Float sourceRZ = listenerX.named ("SourceRZ").withDefault (0.7f);
+// The single source of the mono-input editions.
+constexpr Float sourceX = listenerX.named ("SourceX").withDefault (0.5f);
+constexpr Float sourceY = listenerX.named ("SourceY").withDefault (0.75f);
+constexpr Float sourceZ = listenerX.named ("SourceZ").withDefault (0.7f);
 constexpr Float damping { "Damping", 0.02f, 0.99f, 0.001f, 0.3f, 0.25f };
 constexpr Float hfDamping { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.05f };
 constexpr Float stereoWidth { "Stereo Width", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f };

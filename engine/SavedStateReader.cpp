@@ -138,15 +138,20 @@ private:
     int end;
 };
 
-/** A parameter would take a "value" that is not a finite number as it stands, and pass it on
-    to the engines; without it the parameter takes its default, as when the value is missing. */
-void dropNonFiniteValues (juce::ValueTree& tree)
+/** Drops every property of an entry that reads as a number but not a finite one. A parameter
+    would take such a "value" as it stands and pass it on to the engines; without it the
+    parameter takes its default, as when the value is missing. JUCE turns every "id" into text,
+    which a NaN cannot become without undefined behaviour; without it the entry names no
+    parameter. */
+void dropNonFiniteNumbers (juce::ValueTree& tree)
 {
-    static const juce::Identifier value ("value");
-
     for (auto child : tree)
-        if (child.hasProperty (value) && ! std::isfinite (static_cast<double> (child.getProperty (value))))
-            child.removeProperty (value, nullptr);
+        for (int i = child.getNumProperties(); --i >= 0;)
+        {
+            const auto name = child.getPropertyName (i);
+            if (! std::isfinite (static_cast<double> (child.getProperty (name))))
+                child.removeProperty (name, nullptr);
+        }
 }
 } // namespace
 
@@ -157,6 +162,6 @@ juce::ValueTree readStateTree (const void* data, int sizeInBytes)
 
     juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
     auto tree = juce::ValueTree::readFromStream (stream);
-    dropNonFiniteValues (tree);
+    dropNonFiniteNumbers (tree);
     return tree;
 }

@@ -87,14 +87,21 @@ protected:
         return renderImpulse (*plugin.instance, left, right, 48000, blockSize);
     }
 
-    /** Metres from the listener to the first source in the default room, in the plane when
-        both stand at the same height. */
-    double defaultDistance()
+    /** Metres from the listener to a source, in the plane when both stand at the same height. */
+    double distanceTo (const HostedEdition::Source& source)
     {
-        const auto& source = edition().sources.front();
         const double dx = (parameterValue (plugin, source.x) - parameterValue (plugin, "ListenerX")) * parameterValue (plugin, "Room Size X");
         const double dy = (parameterValue (plugin, source.y) - parameterValue (plugin, "ListenerY")) * parameterValue (plugin, "Room Size Y");
         return std::hypot (dx, dy);
+    }
+
+    /** The direct sound starts after the source's travel time and the kernel's offset, within
+        a millisecond's spread of the kernel. */
+    void expectDirectSoundAfterTravel (int firstSample, const HostedEdition::Source& source, const char* where = "")
+    {
+        const int travel = static_cast<int> (distanceTo (source) * 0.0029412 * sampleRate);
+        EXPECT_GE (firstSample, travel + edition().kernelOffset - 1) << where;
+        EXPECT_LE (firstSample, travel + edition().kernelOffset + static_cast<int> (0.001 * sampleRate) + 2) << where;
     }
 
     static constexpr int blockSize = 512;
@@ -107,10 +114,8 @@ TEST_P (PreparedPlugin, RendersTheRoomWithoutAnEditorOpen)
     prepare (plugin, sampleRate, blockSize);
     setParameter (plugin, "Reflections Level", -90.0f);
     const auto direct = settledImpulse (1.0f, 0.0f);
-    const int travel = static_cast<int> (defaultDistance() * 0.0029412 * sampleRate);
     const int first = onset (direct, 0);
-    EXPECT_GE (first, travel + edition().kernelOffset - 1);
-    EXPECT_LE (first, travel + edition().kernelOffset + static_cast<int> (0.001 * sampleRate) + 2);
+    expectDirectSoundAfterTravel (first, edition().sources.front());
 
     setParameter (plugin, "Reflections Level", 0.0f);
     const auto room = settledImpulse (1.0f, 0.0f);
@@ -144,16 +149,24 @@ TEST_P (PreparedPlugin, SavesAndRestoresItsState)
         EXPECT_NEAR (parameterValue (fresh, id), value, 1e-3f) << id;
 }
 
-using BaseEditionPlugin = PreparedPlugin;
+using MicrophonePairPlugin = PreparedPlugin;
 
-TEST_P (BaseEditionPlugin, XYPairHearsTheRightSourceOnTheRight)
+TEST_P (MicrophonePairPlugin, XYPairHearsTheLastSourceOnTheRightThroughBothChannels)
 {
+    // The last source, fed by its own input channel alone, stands beside the listener toward +x.
+    const auto& source = edition().sources.back();
+    const bool ownsTheRightInput = edition().sources.size() > 1;
     setParameter (plugin, "Reverb type", 0.0f);
     setParameter (plugin, "Reflections Level", -90.0f);
-    setParameter (plugin, "SourceRY", 0.25f); // beside the listener, toward +x
+    setParameter (plugin, source.x, 0.9f);
+    setParameter (plugin, source.y, 0.25f);
     prepare (plugin, sampleRate, blockSize);
-    const auto out = settledImpulse (0.0f, 1.0f);
+    const auto out = settledImpulse (ownsTheRightInput ? 0.0f : 1.0f, ownsTheRightInput ? 1.0f : 0.0f);
     EXPECT_GT (energy (out, 1, 0, out.getNumSamples()), 4.0 * energy (out, 0, 0, out.getNumSamples()));
+
+    // One input, the two channels of the engine's response.
+    expectDirectSoundAfterTravel (onset (out, 0), source, "left");
+    expectDirectSoundAfterTravel (onset (out, 1), source, "right");
 }
 
 using AmbisonicEditionPlugin = PreparedPlugin;
@@ -189,7 +202,7 @@ TEST_P (AmbisonicEditionPlugin, CarriesTheLeftSourceAloneOnAllFourChannelsAtItsT
     ASSERT_EQ (left.getNumChannels(), 4);
 
     // Ahead and to the left of the listener: W, Y and X from the travel time on, Y and X positive.
-    const auto travel = static_cast<int> (std::round (defaultDistance() * 0.0029412 * sampleRate));
+    const auto travel = static_cast<int> (std::round (distanceTo (edition().sources.front()) * 0.0029412 * sampleRate));
     for (const int channel : { w, y, x })
     {
         EXPECT_NEAR (onset (left, channel), travel + edition().kernelOffset, 1) << "channel " << channel;
@@ -245,8 +258,17 @@ INSTANTIATE_TEST_SUITE_P (Editions, PreparedPlugin,
                           ::testing::Combine (::testing::ValuesIn (hostedEditions()), formats, ::testing::Values (44100.0, 48000.0)),
                           CaseName());
 
-INSTANTIATE_TEST_SUITE_P (Base, BaseEditionPlugin,
-                          ::testing::Combine (::testing::Values (hostedEdition ("Orvo3D_stereoin")), formats,
+std::vector<HostedEdition> editionsWithMicrophones()
+{
+    std::vector<HostedEdition> result;
+    for (const auto& edition : hostedEditions())
+        if (! edition.microphoneModels.empty())
+            result.push_back (edition);
+    return result;
+}
+
+INSTANTIATE_TEST_SUITE_P (Editions, MicrophonePairPlugin,
+                          ::testing::Combine (::testing::ValuesIn (editionsWithMicrophones()), formats,
                                               ::testing::Values (44100.0, 48000.0)),
                           CaseName());
 

@@ -17,6 +17,10 @@ const std::vector<const char*> ambisonicParameters { "Room Size X", "Room Size Y
 const std::vector<const char*> stereo2dParameters { "Room Size X", "Room Size Y", "ListenerX", "ListenerY", "ListenerO",
                                                     "SourceLX", "SourceLY", "SourceRX", "SourceRY", "Damping", "HF Damping",
                                                     "Stereo Width", "Direct Level", "Reflections Level", "Reverb type", "Update" };
+const std::vector<const char*> mono3dParameters { "Room Size X", "Room Size Y", "Room Size Z", "ListenerX", "ListenerY",
+                                                  "ListenerZ", "ListenerO", "SourceX", "SourceY", "SourceZ", "Damping",
+                                                  "HF Damping", "Stereo Width", "Direct Level", "Reflections Level",
+                                                  "Reverb type", "Update" };
 
 const std::vector<const char*> microphoneModels { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
 } // namespace
@@ -39,6 +43,9 @@ const std::vector<HostedEdition>& hostedEditions()
           juce::AudioChannelSet::stereo(), stereo2dParameters, { { "SourceLX", "SourceLY", nullptr }, { "SourceRX", "SourceRY", nullptr } },
           microphoneModels, 10, { { "Damping", { 0.005f, 0.99f, 0.001f, 0.3f } } },
           { { "Room Size Y", 8.25f }, { "SourceRX", 0.4f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-2d-stereo.png", 550 },
+        { "Orvo3D_monoin", "Orvo3D mono in", "OV31", "Fx|Reverb|Spatial", juce::AudioChannelSet::mono(),
+          juce::AudioChannelSet::stereo(), mono3dParameters, { { "SourceX", "SourceY", "SourceZ" } }, microphoneModels, 10, {},
+          { { "Room Size X", 7.5f }, { "SourceZ", 0.3f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-3d-mono.png", 650 },
     };
     return editions;
 }

@@ -1,5 +1,6 @@
 #include "CaseName.h"
 #include "ProcessorTestSupport.h"
+#include "editions/mono3d/Mono3dEdition.h"
 #include "editions/stereo2d/Stereo2dEdition.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,21 @@ const LayoutCase stereo2d {
     },
 };
 
+const LayoutCase mono3d {
+    "3D mono in",
+    makeProcessor<Mono3dEdition>,
+    {
+        { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
+        { "Room Size Z", 1, 10, 0.01f, 1, 2.5f },       { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+        { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f }, { "ListenerZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+        { "ListenerO", -180, 180, 1, 1, 0 },            { "SourceX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+        { "SourceY", 0.01f, 0.99f, 0.01f, 1, 0.75f },   { "SourceZ", 0.01f, 0.99f, 0.01f, 1, 0.7f },
+        { "Damping", 0.02f, 0.99f, 0.001f, 0.3f, 0.25f }, { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.05f },
+        { "Stereo Width", 0, 1, 0.001f, 1, 0.5f },      { "Direct Level", -90, 6, 0.1f, 1, 0 },
+        { "Reflections Level", -90, 6, 0.1f, 1, 0 },
+    },
+};
+
 class ParameterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P (ParameterLayout, ListsTheEditionsParametersInOrder)
@@ -70,7 +86,7 @@ TEST_P (ParameterLayout, ListsTheEditionsParametersInOrder)
     EXPECT_TRUE (update->get());
 }
 
-INSTANTIATE_TEST_SUITE_P (Editions, ParameterLayout, ::testing::Values (stereo3d, stereo2d), CaseName());
+INSTANTIATE_TEST_SUITE_P (Editions, ParameterLayout, ::testing::Values (stereo3d, stereo2d, mono3d), CaseName());
 
 TEST (ParameterLayout, ValuesSnapToTheirInterval)
 {

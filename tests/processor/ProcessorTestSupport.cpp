@@ -1,7 +1,5 @@
 #include "ProcessorTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 
 std::vector<std::string> captureLines (const std::function<void()>& action)

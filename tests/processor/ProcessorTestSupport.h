@@ -2,11 +2,21 @@
 
 #include "engine/ReverbAudioProcessor.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 std::vector<std::string> captureLines (const std::function<void()>& action);
+
+/** A new processor of an edition, for tables of cases over editions. */
+template <class Edition>
+std::unique_ptr<juce::AudioProcessor> makeProcessor()
+{
+    return std::make_unique<EditionProcessor<Edition>>();
+}
 
 /** Sets a parameter to a value in its own units, as a host or the editor would. */
 template <class Edition>

@@ -108,6 +108,23 @@ TEST (SavedState, AValueThatIsNotAFiniteNumberLeavesItsParameterAtItsDefault)
     EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size Y"), 6.0f);
 }
 
+TEST (SavedState, AnEntryWhoseIdIsNotAFiniteNumberLosesItAndIsIgnored)
+{
+    // JUCE turns every entry's "id" into text, which a NaN cannot become without undefined
+    // behaviour.
+    juce::ValueTree state ("Parameters");
+    for (const auto& id : { juce::var (std::numeric_limits<double>::quiet_NaN()), juce::var ("Damping") })
+        state.appendChild (juce::ValueTree ("PARAM").setProperty ("id", id, nullptr).setProperty ("value", 0.5, nullptr), nullptr);
+    juce::MemoryOutputStream stream;
+    state.writeToStream (stream);
+
+    ReverbAudioProcessor processor;
+    processor.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
+    EXPECT_FALSE (processor.apvts.state.getChild (0).hasProperty ("id"));
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Damping"), 0.5f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size X"), 3.0f);
+}
+
 TEST (SavedState, LoadingLeavesTheUpdateFlagAlone)
 {
     ReverbAudioProcessor source;

@@ -33,6 +33,7 @@ struct Vst2Edition
     Arrangement outputs;
 };
 
+const Arrangement mono { kSpeakerArrMono, { kSpeakerC } };
 const Arrangement stereo { kSpeakerArrStereo, { kSpeakerL, kSpeakerR } };
 const Arrangement quadraphonic { kSpeakerArr40Music, { kSpeakerL, kSpeakerR, kSpeakerLs, kSpeakerRs } };
 
@@ -40,6 +41,7 @@ const Vst2Edition editions[] = {
     { "Orvo3D_stereoin", "Orvo3D stereo in", "OV32", stereo, stereo },
     { "Orvo3DA_stereoin", "Orvo3D Ambisonics stereo in", "OA32", stereo, quadraphonic },
     { "Orvo2D_stereoin", "Orvo2D stereo in", "OV22", stereo, stereo },
+    { "Orvo3D_monoin", "Orvo3D mono in", "OV31", mono, stereo },
 };
 
 const char* libraryOf (const char* edition)

@@ -4,6 +4,7 @@
 
 #include "editions/ambisonic/AmbisonicEdition.h"
 #include "editions/stereo2d/Stereo2dEdition.h"
+#include "editions/mono3d/Mono3dEdition.h"
 #include "engine/Stereo3dEdition.h"
 
 #include <algorithm>
@@ -227,6 +228,42 @@ EditionCase stereo2d()
     };
 }
 
+/** One source with its height: the empty boxes beside the horizontal sliders match the one
+    vertical slider on each side of the pad. */
+EditionCase mono3d()
+{
+    return {
+        "3D mono in",
+        [] { return std::make_unique<EditionUnderTest<Mono3dEdition>>(); },
+        650,
+        480,
+        { "Room Size X", "Room Size Y", "Room Size Z", "Damping", "HF Damping", "Stereo Width", "Direct Level",
+          "Reflections Level", "ListenerO" },
+        { "Direct Level", "Reflections Level" },
+        false,
+        { { listener, { "ListenerX", "ListenerY", "ListenerZ" }, "listenerZLabel" },
+          { red, { "SourceX", "SourceY", "SourceZ" }, "sourceZLabel" } },
+        true,
+        { "Room Size X", "Room Size Y", "Room Size Z" },
+        1,
+        {
+            { "SourceX", 26.7f, 144.4f, 266.7f, 51.6f },        { "SourceY", 0.0f, 196.1f, 26.7f, 258.1f },
+            { "xyPad", 26.7f, 196.1f, 266.7f, 258.1f },         { "ListenerY", 293.3f, 196.1f, 26.7f, 258.1f },
+            { "ListenerX", 26.7f, 454.2f, 266.7f, 25.8f },      { "SourceZ", 468.1f, 169.4f, 27.6f, 153.3f },
+            { "ListenerZ", 495.7f, 169.4f, 27.6f, 153.3f },     { "reverbTypeBox", 330.0f, 347.7f, 213.3f, 35.7f },
+            { "progressBar1", 330.0f, 447.9f, 213.3f, 32.1f },  { "logo", 548.3f, 400.1f, 96.7f, 75.0f },
+        },
+        {
+            { "Room Size X", 0.0f, 0.0f, 108.3f, 124.4f },   { "Room Size Y", 108.3f, 0.0f, 108.3f, 124.4f },
+            { "Room Size Z", 216.7f, 0.0f, 108.3f, 124.4f }, { "Damping", 325.0f, 0.0f, 108.3f, 124.4f },
+            { "HF Damping", 433.3f, 0.0f, 108.3f, 124.4f },  { "Stereo Width", 541.7f, 0.0f, 108.3f, 124.4f },
+            { "ListenerO", 330.0f, 144.4f, 138.1f, 158.3f }, { "Direct Level", 543.3f, 144.4f, 106.7f, 115.3f },
+            { "Reflections Level", 543.3f, 279.7f, 106.7f, 115.3f },
+        },
+        { "Update", 350.0f, 403.4f, 173.3f, 44.6f },
+    };
+}
+
 /** Rectangles worked out from the layout's rules: 550 wide, one source slider beside the pad on
     each side, no heights beside the orientation knob, no microphone box and one bar. */
 EditionCase oneSourceFlat()
@@ -267,7 +304,7 @@ void PrintTo (const EditionCase& edition, std::ostream* out)
 
 const std::vector<EditionCase>& editionTable()
 {
-    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), stereo2d(), oneSourceFlat() };
+    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), stereo2d(), mono3d(), oneSourceFlat() };
     return table;
 }
 

@@ -211,6 +211,72 @@ TEST_P (EditorBehaviour, RepeatedOpeningWhileParametersMoveLeavesNoDanglingListe
     EXPECT_NEAR (processor.parameters().getRawParameterValue (sourceX)->load(), 0.5f, 1e-6f);
 }
 
+/** Where the pad's markers stand and which way the head turns. */
+std::vector<float> markerPlaces (const std::vector<Gui::PadMarker*>& markers)
+{
+    std::vector<float> places { markers.front()->angle };
+    for (auto* marker : markers)
+        places.insert (places.end(), { static_cast<float> (marker->getX()), static_cast<float> (marker->getY()) });
+    return places;
+}
+
+/** Moves a slider to the far end of its range from where it stands. */
+void moveFar (juce::Slider& slider)
+{
+    const auto middle = (slider.getMinimum() + slider.getMaximum()) / 2.0;
+    slider.setValue (slider.getValue() > middle ? slider.getMinimum() : slider.getMaximum(), juce::sendNotificationSync);
+}
+
+/** Moves every slider the pad followed at the moment the logo goes, which is after the window's
+    destructor has run and before the pad and the sliders go, and notes whether any marker
+    followed. */
+struct SlidersMovedAsTheWindowCloses : juce::ComponentListener
+{
+    void componentBeingDeleted (juce::Component&) override
+    {
+        const auto before = markerPlaces (markers);
+        for (auto* slider : sliders)
+            moveFar (*slider);
+        markersFollowed = markerPlaces (markers) != before;
+        ran = true;
+    }
+
+    std::vector<juce::Slider*> sliders;
+    std::vector<Gui::PadMarker*> markers;
+    bool ran = false;
+    bool markersFollowed = false;
+};
+
+TEST_P (EditorBehaviour, ClosingDetachesEverySliderFromThePadBeforeThePadGoes)
+{
+    const auto& edition = GetParam();
+    window.open();
+    const auto inspect = window.inspect();
+    SlidersMovedAsTheWindowCloses probe;
+    probe.markers = inspect.markers();
+    std::vector<const char*> ids { "ListenerO" };
+    probe.sliders.push_back (&inspect.knob ("ListenerO").knob);
+    for (const auto& position : edition.positions)
+        for (std::size_t axis = 0; axis < 2; ++axis)
+        {
+            ids.push_back (position.sliders[axis]);
+            probe.sliders.push_back (&inspect.slider (position.sliders[axis]));
+        }
+
+    // While the window is open, each of them moves a marker or turns the head.
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const auto before = markerPlaces (probe.markers);
+        moveFar (*probe.sliders[i]);
+        EXPECT_NE (markerPlaces (probe.markers), before) << ids[i];
+    }
+
+    inspect.component ("logo").addComponentListener (&probe);
+    window.close();
+    ASSERT_TRUE (probe.ran);
+    EXPECT_FALSE (probe.markersFollowed) << "a slider, the head's angle included, still reached the pad";
+}
+
 TEST_P (EditorBehaviour, EveryControlIsBoundToItsParameter)
 {
     window.open();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "Mono3dEdition.h"
+
+/** The 3D mono-input edition's processor. */
+using ReverbAudioProcessor = EditionProcessor<Mono3dEdition>;
