@@ -2,6 +2,8 @@
 
 #include "engine/ReverbAudioProcessor.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,12 +11,77 @@
 std::vector<std::string> captureLines (const std::function<void()>& action);
 
 /** Sets a parameter to a value in its own units, as a host or the editor would. */
-void setParameter (ReverbAudioProcessor& processor, const juce::String& id, float value);
+template <class Processor>
+void setParameter (Processor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
 
-float parameterValue (const ReverbAudioProcessor& processor, const juce::String& id);
+template <class Processor>
+float parameterValue (const Processor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
 
 /** Prepares quietly (the engines write their preparation lines). */
-void prepareQuietly (ReverbAudioProcessor& processor, double sampleRate, int blockSize);
+template <class Processor>
+void prepareQuietly (Processor& processor, double sampleRate, int blockSize)
+{
+    captureLines ([&] { processor.prepareToPlay (sampleRate, blockSize); });
+}
 
-/** One timer tick, with its lines swallowed; waits until both engines have loaded. */
-bool tickAndWaitForResponses (ReverbAudioProcessor& processor, int timeoutMs = 30000);
+/** Runs the audio through the processor in blocks of at most blockSize samples. */
+template <class Processor>
+void processInBlocks (Processor& processor, juce::AudioBuffer<float>& audio, int blockSize)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int n = std::min (blockSize, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
+        processor.processBlock (block, midi);
+    }
+}
+
+/** The output of a unit impulse on the first input channel, the first source's, followed by
+    silence, in blocks. */
+template <class Processor>
+juce::AudioBuffer<float> renderImpulse (Processor& processor, int length, int blockSize)
+{
+    juce::AudioBuffer<float> audio (Processor::Engine::numChannels, length);
+    audio.clear();
+    audio.setSample (0, 0, 1.0f);
+    processInBlocks (processor, audio, blockSize);
+    return audio;
+}
+
+/** One timer tick, with its lines swallowed; waits until every engine has computed its
+    response and the convolutions, fed silent blocks of blockSize samples, use them. */
+template <class Processor>
+bool tickAndWaitForResponses (Processor& processor, int blockSize = 512, int timeoutMs = 30000)
+{
+    testing::internal::CaptureStdout();
+    processor.timerCallback();
+    const auto allLoaded = [&] {
+        for (int source = 0; source < Processor::numSources; ++source)
+            if (processor.engine (source).getProgress() < 1.0f)
+                return false;
+        return true;
+    };
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    bool loaded = false;
+    while (! (loaded = allLoaded()) && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    juce::Thread::sleep (600); // the direct hand-over's last poll
+
+    // The first block hands the responses over; the convolutions load them and cross-fade.
+    juce::AudioBuffer<float> silence (Processor::Engine::numChannels, 48000);
+    silence.clear();
+    processInBlocks (processor, silence, blockSize);
+    juce::Thread::sleep (500);
+    silence.clear();
+    processInBlocks (processor, silence, blockSize);
+    testing::internal::GetCapturedStdout();
+    return loaded;
+}
