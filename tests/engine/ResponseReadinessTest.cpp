@@ -26,8 +26,10 @@ TYPED_TEST (ResponseReadiness, SilentUntilTheFirstResponseIsInUseAndNeverADryCop
     calculateQuietly (engine, request);
 
     // Each rendering is long enough for the room and the high-pass to die away before the
-    // next; the convolutions switch to the responses while they flow. Until a response is in
-    // use its path is silent; the input never comes through before the direct sound arrives.
+    // next. A pause between them lets JUCE's loader build a collected response, so that the
+    // convolution mostly switches to it in the block that carries the impulse. Until a
+    // response is in use its path is silent; the input never comes through before the direct
+    // sound arrives, neither before the switch nor during it.
     const int beforeDirect = travelSamples (request) / 2;
     int silent = 0, withRoom = 0;
     const auto end = juce::Time::getMillisecondCounter() + 60000u;
@@ -40,6 +42,7 @@ TYPED_TEST (ResponseReadiness, SilentUntilTheFirstResponseIsInUseAndNeverADryCop
             ++silent;
         else if (engine.getProgress() >= 1.0f)
             ++withRoom;
+        juce::Thread::sleep (50);
     }
     EXPECT_EQ (withRoom, 3) << "the room arrived";
 }

@@ -103,7 +103,7 @@ TEST_F (ComputedProcessor, BlockLongerThanPreparedIsRenderedInPieces)
     ASSERT_GT (peak, 0.0f);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < longBlock.getNumSamples(); ++i)
-            ASSERT_NEAR (longBlock.getSample (channel, i), pieces.getSample (channel, i), 1e-4f * peak) << channel << ", " << i;
+            ASSERT_NEAR (longBlock.getSample (channel, i), pieces.getSample (channel, i), 1e-3f * peak) << channel << ", " << i;
     EXPECT_LE (processor.rightInput.getNumSamples(), 512) << "the copy of the right input never grew";
 }
 

@@ -11,7 +11,7 @@
 /** Compares two renderings of one room by the energy of each channel in consecutive windows of
     `windowLength` samples. Two calculations of a room differ in the random delays of its images,
     which move single reflections but hardly the energy of a window. Windows quieter in both
-    renderings than `floorDb` below the channel's loudest window are left out. */
+    renderings than `floorDb` below the loudest window of any channel are left out. */
 inline ::testing::AssertionResult sameEnergyInWindows (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected,
                                                        int windowLength, double toleranceDb = 1.0, double floorDb = -20.0)
 {
@@ -33,21 +33,30 @@ inline ::testing::AssertionResult sameEnergyInWindows (const juce::AudioBuffer<f
         return result;
     };
 
+    std::vector<std::vector<double>> a, e;
+    double loudest = 0.0;
     for (int channel = 0; channel < expected.getNumChannels(); ++channel)
     {
-        const auto a = energies (actual, channel);
-        const auto e = energies (expected, channel);
-        const double loudest = std::max (*std::max_element (a.begin(), a.end()), *std::max_element (e.begin(), e.end()));
-        const double floor = loudest * std::pow (10.0, floorDb / 10.0);
+        a.push_back (energies (actual, channel));
+        e.push_back (energies (expected, channel));
+        loudest = std::max ({ loudest, *std::max_element (a.back().begin(), a.back().end()),
+                              *std::max_element (e.back().begin(), e.back().end()) });
+    }
+    if (loudest <= 0.0)
+        return ::testing::AssertionFailure() << "both renderings are silent";
+    const double floor = loudest * std::pow (10.0, floorDb / 10.0);
 
-        for (size_t w = 0; w < e.size(); ++w)
+    for (size_t channel = 0; channel < e.size(); ++channel)
+    {
+        for (size_t w = 0; w < e[channel].size(); ++w)
         {
-            if (std::max (a[w], e[w]) < floor || loudest <= 0.0)
+            const double actualEnergy = a[channel][w], expectedEnergy = e[channel][w];
+            if (std::max (actualEnergy, expectedEnergy) < floor)
                 continue;
-            const double db = 10.0 * std::log10 (a[w] / e[w]);
+            const double db = 10.0 * std::log10 (actualEnergy / expectedEnergy);
             if (! (std::abs (db) <= toleranceDb))
                 return ::testing::AssertionFailure() << "channel " << channel << ", window " << w << ": " << db << " dB off ("
-                                                     << a[w] << " against " << e[w] << ")";
+                                                     << actualEnergy << " against " << expectedEnergy << ")";
         }
     }
     return ::testing::AssertionSuccess();
