@@ -20,8 +20,8 @@ bool ResponseInUse::isRendering (juce::dsp::Convolution& convolution) noexcept
     if (! loaded)
         return false;
 
-    // The convolution installs what its loader has built when it processes; silence leaves
-    // nothing behind that the reset below would not clear.
+    // The convolution installs what its loader has built as it processes; a sample of
+    // silence adds nothing to what it renders later.
     probe[0] = probe[1] = 0.0f;
     float* channels[] = { &probe[0], &probe[1] };
     juce::dsp::AudioBlock<float> silence (channels, 2, 1);

@@ -116,11 +116,9 @@ TYPED_TEST (InterruptedCalculation, PreviousCompleteReflectionsStayInUseUntilThe
     }
     EXPECT_GT (measured, 0) << "the restarted calculation was over before it could be heard";
 
+    // JUCE's loader builds the new response while blocks flow; a long one takes a while on a
+    // loaded machine.
     ASSERT_TRUE (waitUntil ([&] { return calculating.getProgress() >= 1.0f; }, 60000));
-    juce::Thread::sleep (500);
-    playSilence (calculating, 1);
-    juce::Thread::sleep (1000);
-    playSilence (calculating, 20);
-    EXPECT_FALSE (sameResponse (this->responseInUse(), complete)) << "the new response arrived";
+    EXPECT_TRUE (waitUntil ([&] { return ! sameResponse (this->responseInUse(), complete); }, 60000)) << "the new response arrived";
 }
 } // namespace

@@ -47,6 +47,29 @@ TYPED_TEST (ResponseReadiness, SilentUntilTheFirstResponseIsInUseAndNeverADryCop
     EXPECT_EQ (withRoom, 3) << "the room arrived";
 }
 
+TYPED_TEST (ResponseReadiness, ARequestIsNewWhenCalculateWouldActOnIt)
+{
+    typename TestFixture::Engine engine { EngineOptions { 2, 5 } };
+    const auto request = TypeParam::quick (48000.0);
+    EXPECT_FALSE (engine.isNewRequest (request)) << "an unprepared engine takes no request";
+
+    prepareQuietly (engine, 48000.0);
+    EXPECT_TRUE (engine.isNewRequest (request));
+    calculateQuietly (engine, request);
+    EXPECT_FALSE (engine.isNewRequest (request));
+
+    auto moved = request;
+    moved.listenerX += 0.1f;
+    EXPECT_TRUE (engine.isNewRequest (moved));
+
+    // A turned head restarts the microphone variants and turns the Ambisonic rendering.
+    auto turned = request;
+    turned.listenerOrientation += 30.0f;
+    EXPECT_TRUE (engine.isNewRequest (turned));
+    calculateQuietly (engine, turned);
+    EXPECT_FALSE (engine.isNewRequest (turned));
+}
+
 TYPED_TEST (ResponseReadiness, ResponseRenderedBeforeARepreparationAtAnotherRateIsDropped)
 {
     // The calculators wait at their first image until the engine has been prepared anew.

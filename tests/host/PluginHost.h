@@ -66,6 +66,8 @@ class OneCore
 public:
     OneCore();
     ~OneCore();
+    OneCore (const OneCore&) = delete;
+    OneCore& operator= (const OneCore&) = delete;
 
 private:
     cpu_set_t previous;
