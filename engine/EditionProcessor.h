@@ -29,6 +29,9 @@ struct RequestsAfterStateLoad<Edition, std::void_t<decltype (Edition::requestsAf
     the left source's rendering. Every 200 ms, while updates are enabled, the timer turns the
     parameters into one impulse-response request per engine.
 
+    A host that renders offline runs faster than the timer: there each block first hands on
+    what the timer would and waits until every engine renders its current room.
+
     `Edition` describes what sets an edition apart: its engine type, number of sources, buses,
     parameter layout, request, name, window, diagnostic lines and whether a state load makes a
     request of its own. */
@@ -75,7 +78,8 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    bool updateEnabled = true;
+    /** Read by the timer and, when rendering offline, by the audio thread. */
+    std::atomic<bool> updateEnabled { true };
     juce::dsp::ProcessSpec processSpec {};
     juce::AudioBuffer<float> rightInput; ///< the second source's copy of the block; unused with one source
     juce::AudioProcessorValueTreeState apvts;
@@ -84,8 +88,11 @@ private:
     void renderChunk (juce::AudioBuffer<float>& chunk);
     /** Hands every engine its request, never while an engine is being prepared. */
     void requestForEverySource();
+    /** Offline, hands on what the timer would and waits until every engine renders it. */
+    void bringEnginesUpToDate();
 
-    // A host may prepare on another thread than the message thread, where the timer ticks.
+    // A host may prepare, or render offline, on another thread than the message thread, where
+    // the timer ticks.
     std::mutex preparationLock;
     std::atomic<float>* directLevel = nullptr;
     std::atomic<float>* reflectionsLevel = nullptr;

@@ -79,6 +79,10 @@ void EditionProcessor<Edition>::processBlock (juce::AudioBuffer<float>& buffer, 
         return;
     }
 
+    // Offline the host does not wait for the room, so the room is waited for here.
+    if (isNonRealtime())
+        bringEnginesUpToDate();
+
     // A host that exceeds the block size it promised gets its block rendered in pieces.
     const int numSamples = buffer.getNumSamples();
     for (int start = 0; start < numSamples; start += maxBlock)
@@ -87,6 +91,20 @@ void EditionProcessor<Edition>::processBlock (juce::AudioBuffer<float>& buffer, 
                                         std::min (maxBlock, numSamples - start));
         renderChunk (chunk);
     }
+}
+
+template <class Edition>
+void EditionProcessor<Edition>::bringEnginesUpToDate()
+{
+    const std::lock_guard<std::mutex> lock (preparationLock);
+
+    if (updateEnabled)
+        for (int source = 0; source < numSources; ++source)
+            if (this->engine (source).isNewRequest (makeRequest (source)))
+                setIrLoader (source);
+
+    for (int source = 0; source < numSources; ++source)
+        this->engine (source).completePendingResponses();
 }
 
 template <class Edition>

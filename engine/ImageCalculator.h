@@ -5,12 +5,14 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
 /** A "calc" thread that renders the images of one x slice of the image-source lattice into its
     own two-channel buffers, one per channel pair of its variant's encoding. The engine writes
-    its settings only while the thread is stopped.
+    its settings only while the thread is stopped. It looks for a stop request before every
+    lattice row, so that a stop takes one row's images even in the largest rooms.
 
     The variant names the request, the encoding and the lattice: a planar lattice is the same
     walk with the height index held at 0 over a room whose heights are all 0. A stopped
@@ -38,6 +40,8 @@ public:
     void setLattice (int order, int firstX, int endX);
     void setIrLength (int length);
     void setRandomSeed (juce::int64 seed);
+    /** Called after every rendered image; tests slow the renderer down with it. */
+    void setImageHook (std::function<void()> hook);
     void resetProgress();
     float getProgress() const;
 
@@ -78,6 +82,7 @@ private:
     bool includeDirect = false;
     Kernel kernel;
     juce::Random random;
+    std::function<void()> imageHook;
 
     // Per-run state: the amplitude left after each reflection count, and the encoder's tables.
     std::vector<float> keptPerReflections;

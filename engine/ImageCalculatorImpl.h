@@ -69,6 +69,12 @@ void ImageCalculator<Variant>::setRandomSeed (juce::int64 seed)
 }
 
 template <typename Variant>
+void ImageCalculator<Variant>::setImageHook (std::function<void()> hook)
+{
+    imageHook = std::move (hook);
+}
+
+template <typename Variant>
 void ImageCalculator<Variant>::resetProgress()
 {
     progress = 0.0f;
@@ -154,14 +160,13 @@ bool ImageCalculator<Variant>::renderSlice()
     for (int a = xStart; a < xEnd; ++a)
     {
         const float x = ImageSource::coordinate (a, room.sourceX, room.sizeX);
-
-        if (threadShouldExit())
-            return false;
-
         row.dx = x - room.listenerX;
 
         for (int e = 1 - maxOrder; e <= maxOrder - 1; ++e)
         {
+            if (threadShouldExit())
+                return false;
+
             row.dy = ImageSource::coordinate (e, room.sourceY, room.sizeY) - room.listenerY;
             row.horizontal = std::sqrt (row.dx * row.dx + row.dy * row.dy);
             encoder.startRow (row);
@@ -194,4 +199,7 @@ void ImageCalculator<Variant>::renderImage (int reflections, typename Encoder::R
     }
 
     encoder.addImage (reflections, row, dz, k, delay, channels);
+
+    if (imageHook)
+        imageHook();
 }

@@ -1,5 +1,7 @@
 #include "IrTransfer.h"
 
+#include "ApproximatelyEqual.h"
+
 #include <algorithm>
 
 namespace
@@ -16,6 +18,7 @@ void IrTransfer::setConvolution (juce::dsp::Convolution* target) { convolution =
 void IrTransfer::setBusyFlags (std::atomic<bool>* firstFlag) { busyFlags = firstFlag; }
 void IrTransfer::setFinishedFlags (std::atomic<bool>* firstFlag) { finishedFlags = firstFlag; }
 void IrTransfer::setSampleRate (double rate) { sampleRate = rate; }
+void IrTransfer::setResponseRate (double rate) { responseRate = rate; }
 
 int IrTransfer::setNumBuffers (int n)
 {
@@ -39,15 +42,19 @@ void IrTransfer::run()
 {
     done = false;
 
+    // A wake-up left over from a stop that came after the last wait must not cut this run's
+    // first poll short.
+    wait (0);
+
     // The decision rests on what was seen before the sleep, so there is always one more
-    // sleep after every flag was seen lowered.
+    // sleep after every flag was seen lowered. A stop request ends the sleep at once.
     for (bool busy = true; busy;)
     {
         if (threadShouldExit())
             return;
 
         busy = anyBusy();
-        juce::Thread::sleep (pollIntervalMs);
+        wait (pollIntervalMs);
     }
 
     // Calculators that lower their flag when stopped leave a partial response behind: a room
@@ -80,18 +87,24 @@ void IrTransfer::postResponse (const juce::AudioBuffer<float>& response)
     }
 
     pendingResponse.makeCopyOf (response);
-    pendingSampleRate = sampleRate;
+    pendingSampleRate = responseRate;
     mailbox = ready;
 }
 
-void IrTransfer::loadPendingResponse() noexcept
+bool IrTransfer::loadPendingResponse() noexcept
 {
     int expected = ready;
     if (! mailbox.compare_exchange_strong (expected, taking))
-        return;
+        return false;
+
+    const bool sameRate = orvo::approximatelyEqual (pendingSampleRate, sampleRate.load());
 
     // Moving the buffer into the convolution hands over its memory without allocating.
-    convolution->loadImpulseResponse (std::move (pendingResponse), pendingSampleRate, juce::dsp::Convolution::Stereo::yes,
-                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+    if (sameRate)
+        convolution->loadImpulseResponse (std::move (pendingResponse), pendingSampleRate, juce::dsp::Convolution::Stereo::yes,
+                                          juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
     mailbox = empty;
+    return sameRate;
 }
+
+bool IrTransfer::hasPendingResponse() const noexcept { return mailbox != empty; }

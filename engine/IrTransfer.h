@@ -12,7 +12,9 @@
     before the end of its slice leaves a partial response, and a sum over it is never handed on.
 
     JUCE's convolution must load on the thread that processes it, so the copy waits here until
-    the audio thread collects it with loadPendingResponse, without locking or allocating. */
+    the audio thread collects it with loadPendingResponse, without locking or allocating. The
+    copy carries the rate it was rendered at: a response rendered before a re-preparation at
+    another rate is dropped rather than played at the wrong speed. */
 class IrTransfer : public juce::Thread
 {
 public:
@@ -27,13 +29,20 @@ public:
     void setBusyFlags (std::atomic<bool>* firstFlag);
     /** One flag per buffer, raised by its calculator once its last run covered its whole slice. */
     void setFinishedFlags (std::atomic<bool>* firstFlag);
+    /** The rate the convolution is prepared for. */
     void setSampleRate (double rate);
+    /** The rate the calculators of the next run render at; set while the thread is stopped. */
+    void setResponseRate (double rate);
     /** Watches n buffers and flags, at most maxBuffers; returns that limit. */
     int setNumBuffers (int n);
     bool isDone() const;
 
-    /** Audio thread: loads a response that is waiting, if any, into the convolution. */
-    void loadPendingResponse() noexcept;
+    /** Audio thread: loads a response that is waiting, if any, into the convolution; true when
+        it did. A response of another rate than the convolution's is dropped. */
+    bool loadPendingResponse() noexcept;
+
+    /** Whether a response waits for the audio thread. */
+    bool hasPendingResponse() const noexcept;
 
 private:
     bool anyBusy() const;
@@ -55,6 +64,7 @@ private:
     std::atomic<bool>* finishedFlags = nullptr;
     std::atomic<bool> done { false };
     std::atomic<double> sampleRate { 0.0 };
+    double responseRate = 0.0;
     int numBuffers = 0;
 
     std::atomic<int> mailbox { empty };

@@ -3,6 +3,7 @@
 #include "EngineOptions.h"
 #include "ImageCalculator.h"
 #include "IrTransfer.h"
+#include "ResponseInUse.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,7 +17,10 @@
     The variant decides what differs between the editions: the request and its change test, the
     encoding of the images (and with it how many two-channel responses each path has), the
     lattice's dimensions, the bound and rule of the worker count, and what a stopped calculator
-    does with its busy flag. Every variant has this same public shape. */
+    does with its busy flag. Every variant has this same public shape.
+
+    A path renders silence until its first computed response is in use. Threads are never
+    killed: a stop that outlasts its time-out is waited for before the thread is reused. */
 template <typename Variant>
 class RoomEngine
 {
@@ -39,6 +43,19 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void calculate (const Request& request);
     void process (juce::AudioBuffer<float>& block);
+
+    /** Whether calculate would act on the request: a change of the room, or a new head
+        orientation for a variant that turns the rendered blocks. Like calculate, never called
+        beside calculate or prepare. */
+    bool isNewRequest (const Request& request) const;
+
+    /** Audio thread: whether a calculation is running or a response of one is not yet in use. */
+    bool hasPendingResponses() const;
+
+    /** Audio thread, offline only: waits until the running calculation and its hand-overs have
+        ended and puts every response they handed over in use, so that the next block renders
+        them. Returns at once when nothing is pending. Never called beside calculate or prepare. */
+    void completePendingResponses();
 
     bool isCalculating() const;
     float getProgress() const;
@@ -77,12 +94,15 @@ private:
         juce::AudioBuffer<float> directIrBuffer;
         IrTransfer boxIrTransfer { maxWorkers };
         IrTransfer directIrTransfer { maxWorkers };
+        ResponseInUse boxInUse;
+        ResponseInUse directInUse;
     };
 
     void wireThreads();
     void stopRunningThreads();
     void handOver (int order);
     void startThreads();
+    void collectResponses();
     void rotateByOrientation (juce::AudioBuffer<float>& block, int numSamples);
 
     juce::AudioBuffer<float> dryBuffer;
@@ -101,6 +121,7 @@ private:
     std::atomic<float> orientation { 0.0f };
 
     Options options;
+    juce::dsp::ProcessSpec preparedSpec {};
     bool initialized = false;
     bool hasRequest = false;
     std::atomic<bool> prepared { false };

@@ -18,15 +18,21 @@ constexpr int workerStopTimeoutMs = 1000;
 constexpr int otherStopTimeoutMs = 500;
 constexpr float highPassFrequency = 15.0f;
 
-/** Stops a running thread, announcing it before and confirming it after a timely end. */
+/** Stops a running thread, announcing it before and confirming it after a timely end. A thread
+    that has not ended by then is waited for: JUCE would kill it, and a thread cancelled inside
+    our code or JUCE's aborts the process, or runs on while its object is started again. */
 inline void stopAnnounced (juce::Thread& thread, int timeoutMs, const std::string& runningLine, const std::string& stoppedLine)
 {
     if (! thread.isThreadRunning())
         return;
 
     orvo::logLine (runningLine);
-    if (thread.stopThread (timeoutMs))
+    thread.signalThreadShouldExit();
+    thread.notify();
+    if (thread.waitForThreadToExit (timeoutMs))
         orvo::logLine (stoppedLine);
+    else
+        thread.waitForThreadToExit (-1);
 }
 
 /** " WY" for a named pair, nothing for the only pair of a stereo engine. */
@@ -49,6 +55,13 @@ RoomEngine<Variant>::RoomEngine (Options engineOptions) : options (engineOptions
         for (int i = 0; i < maxWorkers; ++i)
             boxCalculators[static_cast<size_t> (i)].setRandomSeed (*options.randomSeed + i);
         directCalculator.setRandomSeed (*options.randomSeed + maxWorkers);
+    }
+
+    if (options.afterEachImage)
+    {
+        for (auto& worker : boxCalculators)
+            worker.setImageHook (options.afterEachImage);
+        directCalculator.setImageHook (options.afterEachImage);
     }
 }
 
@@ -124,12 +137,14 @@ void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
     dryBuffer.setSize (numChannels, static_cast<int> (spec.maximumBlockSize));
     orvo::logLine ("Actual sampleRate : ", spec.sampleRate, " Hz.");
     kernelSource.prepare (spec.sampleRate);
+    preparedSpec = spec;
 
     for (auto& pair : pairs)
     {
         pair.boxIrTransfer.setSampleRate (spec.sampleRate);
         pair.boxConvolution.reset();
         pair.boxConvolution.prepare (spec);
+        pair.boxInUse.afterPreparation (pair.boxConvolution);
     }
 
     for (auto& pair : pairs)
@@ -137,6 +152,7 @@ void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
         pair.directIrTransfer.setSampleRate (spec.sampleRate);
         pair.directConvolution.reset();
         pair.directConvolution.prepare (spec);
+        pair.directInUse.afterPreparation (pair.directConvolution);
     }
 
     for (auto& filter : highPass)
@@ -164,6 +180,18 @@ bool RoomEngine<Variant>::setParameters (const Request& request)
         orientation = request.listenerOrientation;
 
     return changed;
+}
+
+template <typename Variant>
+bool RoomEngine<Variant>::isNewRequest (const Request& request) const
+{
+    if (! prepared)
+        return false;
+    if (! hasRequest || ! Variant::sameRequest (request, parameters))
+        return true;
+    if constexpr (Variant::rotatesByOrientation)
+        return ! orvo::approximatelyEqual (orientation.load(), request.listenerOrientation);
+    return false;
 }
 
 template <typename Variant>
@@ -235,6 +263,12 @@ void RoomEngine<Variant>::handOver (int order)
     directCalculator.setLattice (1, 0, 1);
     directCalculator.setKernel (kernel);
     directCalculator.resetProgress();
+
+    for (auto& pair : pairs)
+    {
+        pair.boxIrTransfer.setResponseRate (parameters.sampleRate);
+        pair.directIrTransfer.setResponseRate (parameters.sampleRate);
+    }
 }
 
 template <typename Variant>
@@ -265,29 +299,27 @@ void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
     jassert (numSamples <= dryBuffer.getNumSamples());
     jassert (block.getNumChannels() >= numChannels);
 
-    for (auto& pair : pairs)
-    {
-        pair.boxIrTransfer.loadPendingResponse();
-        pair.directIrTransfer.loadPendingResponse();
-    }
+    collectResponses();
 
     for (int channel = 0; channel < numChannels; ++channel)
         dryBuffer.copyFrom (channel, 0, block, channel, 0, numSamples);
 
+    const auto render = [] (juce::dsp::Convolution& convolution, ResponseInUse& inUse, juce::dsp::AudioBlock<float> pairBlock) {
+        if (inUse.isRendering (convolution))
+            convolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
+        else
+            pairBlock.clear();
+    };
+
     juce::dsp::AudioBlock<float> wet (block);
     for (size_t p = 0; p < pairs.size(); ++p)
-    {
-        auto pairBlock = wet.getSubsetChannelBlock (2 * p, 2);
-        pairs[p].boxConvolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
-    }
+        render (pairs[p].boxConvolution, pairs[p].boxInUse, wet.getSubsetChannelBlock (2 * p, 2));
     block.applyGain (reflectionsGain);
 
-    auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, static_cast<size_t> (numSamples));
+    auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, static_cast<size_t> (numChannels));
     for (size_t p = 0; p < pairs.size(); ++p)
-    {
-        auto pairBlock = dry.getSubsetChannelBlock (2 * p, 2);
-        pairs[p].directConvolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
-    }
+        render (pairs[p].directConvolution, pairs[p].directInUse,
+                dry.getSubsetChannelBlock (2 * p, 2).getSubBlock (0, static_cast<size_t> (numSamples)));
 
     if (! orvo::approximatelyEqual (directGain, 0.0f))
         for (int channel = 0; channel < numChannels; ++channel)
@@ -302,6 +334,53 @@ void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
 
     if constexpr (Variant::rotatesByOrientation)
         rotateByOrientation (block, numSamples);
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::collectResponses()
+{
+    for (auto& pair : pairs)
+    {
+        if (pair.boxIrTransfer.loadPendingResponse())
+            pair.boxInUse.responseLoaded();
+        if (pair.directIrTransfer.loadPendingResponse())
+            pair.directInUse.responseLoaded();
+    }
+}
+
+template <typename Variant>
+bool RoomEngine<Variant>::hasPendingResponses() const
+{
+    const auto pending = [] (const IrTransfer& transfer, const ResponseInUse& inUse) {
+        return transfer.isThreadRunning() || transfer.hasPendingResponse() || inUse.awaitsSwitch();
+    };
+    return std::any_of (pairs.begin(), pairs.end(), [&] (const ChannelPair& pair) {
+        return pending (pair.boxIrTransfer, pair.boxInUse) || pending (pair.directIrTransfer, pair.directInUse);
+    });
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::completePendingResponses()
+{
+    if (! hasPendingResponses())
+        return;
+
+    // The hand-overs end once their calculators have finished and the responses are posted.
+    for (auto& pair : pairs)
+    {
+        pair.boxIrTransfer.waitForThreadToExit (-1);
+        pair.directIrTransfer.waitForThreadToExit (-1);
+    }
+
+    collectResponses();
+
+    for (auto& pair : pairs)
+    {
+        if (pair.boxInUse.awaitsSwitch())
+            pair.boxInUse.switchNow (pair.boxConvolution, preparedSpec);
+        if (pair.directInUse.awaitsSwitch())
+            pair.directInUse.switchNow (pair.directConvolution, preparedSpec);
+    }
 }
 
 template <typename Variant>

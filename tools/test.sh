@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every test tree and runs all tests: the optimised tree (unit and host-level tests,
 # benchmarks built and smoke-run), the ThreadSanitizer tree (engine tests), the
-# AddressSanitizer tree (saved state, the VST2 interface, the plug-in window) and the clang
-# fuzzing tree (a minute of coverage-guided fuzzing of every edition's saved-state reader).
+# AddressSanitizer tree (saved state, the VST2 interface, the plug-in window), both sanitizer
+# trees the engine's thread stops and offline completion ("threads"), and the clang fuzzing
+# tree (a minute of coverage-guided fuzzing of every edition's saved-state reader).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,14 +17,14 @@ cmake --build build/test
 tools/with-display.sh ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANITIZER=thread
-cmake --build build/tsan --target engine_tests
+cmake --build build/tsan --target engine_tests thread_stop_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L engine
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L "engine|threads"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZER=address
-cmake --build build/asan --target processor_tests vst2_abi_tests editor_tests window_tests
+cmake --build build/asan --target processor_tests vst2_abi_tests editor_tests window_tests thread_stop_tests
 ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1" \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "processor|vst2abi|editor"
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "processor|vst2abi|editor|threads"
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANITIZER=fuzzer -DORVO_BUILD_PLUGINS=OFF
 cmake --build build/fuzz --target state_fuzzer write_seed_states

@@ -1,8 +1,11 @@
 #include "CaseName.h"
 #include "EngineTestSupport.h"
+#include "ReferenceRenderer.h"
+#include "engine/LatticePlan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -188,25 +191,22 @@ TEST_F (PreparedEngine, ProgressRisesToOneOnceTheReflectionsAreLoaded)
     EXPECT_TRUE (engine.isBoxIrLoaded());
 }
 
-/** The high-pass on its own: before any response is loaded each convolution holds a unit
-    impulse, which at 44100 Hz passes its input on unchanged. */
-std::vector<double> expectedHighPass (double sampleRate, double inputGain, int length)
+/** The 15 Hz high-pass, in double precision with the coefficients the filter holds in single. */
+std::vector<double> highPassed (const std::vector<double>& x, double sampleRate)
 {
-    // Second-order Butterworth coefficients, formed in single precision as the filter holds them.
     const float c = std::tan (juce::MathConstants<float>::pi * 15.0f / static_cast<float> (sampleRate));
     const float n = 1.0f / (1.0f + std::sqrt (2.0f) * c + c * c);
     const double b0 = n, b1 = -2.0f * n, b2 = n, a1 = 2.0f * n * (c * c - 1.0f), a2 = n * (1.0f - std::sqrt (2.0f) * c + c * c);
-    std::vector<double> y (static_cast<size_t> (length));
+    std::vector<double> y (x.size());
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (int i = 0; i < length; ++i)
+    for (size_t i = 0; i < x.size(); ++i)
     {
-        const double x = (i == 0) ? inputGain : 0.0;
-        const double out = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const double out = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
-        x1 = x;
+        x1 = x[i];
         y2 = y1;
         y1 = out;
-        y[static_cast<size_t> (i)] = out;
+        y[i] = out;
     }
     return y;
 }
@@ -222,6 +222,7 @@ std::string caseNamePart (const GainCase& c)
     return "direct_" + caseNames::caseNamePart (c.direct) + "_reflections_" + caseNames::caseNamePart (c.reflections);
 }
 
+/** An engine with one worker that has computed the default room at 44100 Hz. */
 class EngineGains : public ::testing::TestWithParam<GainCase>
 {
 protected:
@@ -230,10 +231,36 @@ protected:
         capture ([&] {
             engine.initialize();
             engine.prepare (stereoSpec (44100.0));
+            ASSERT_TRUE (calculateAndWait (engine, request));
         });
     }
 
-    BoxRoomIR engine { BoxRoomIR::Options { 2, 1 } };
+    /** Channel `channel` of the high-passed sum of both paths' responses, each as the engine's
+        calculators render it: the same jobs with the same seeds. */
+    std::vector<double> expectedOutput (int channel, int length) const
+    {
+        const int order = LatticePlan::reflectionOrder (request.damping);
+        const float diagonal = LatticePlan::roomDiagonal (request);
+        const RenderJob direct { request, 1, 0, 1, true, 128, 44100.0f,
+                                 LatticePlan::responseLength (diagonal, 2, 44100.0, 128), seed + BoxRoomIR::maxWorkers };
+        const RenderJob reflections { request, order, 1 - order, order, false, 128, 44100.0f,
+                                      LatticePlan::responseLength (diagonal, order + 1, 44100.0, 128), seed };
+        const auto directResponse = renderWithCalculator (direct);
+        const auto reflectionsResponse = renderWithCalculator (reflections);
+
+        std::vector<double> sum (static_cast<size_t> (length), 0.0);
+        const auto add = [&] (const juce::AudioBuffer<float>& response, float gain) {
+            for (int i = 0; i < std::min (length, response.getNumSamples()); ++i)
+                sum[static_cast<size_t> (i)] += static_cast<double> (gain * response.getSample (channel, i));
+        };
+        add (directResponse, GetParam().direct);
+        add (reflectionsResponse, GetParam().reflections);
+        return highPassed (sum, 44100.0);
+    }
+
+    static constexpr juce::int64 seed = 1;
+    const IrParameters request = defaultRequest (44100.0, 1);
+    BoxRoomIR engine { BoxRoomIR::Options { 2, seed } };
 };
 
 TEST_P (EngineGains, WeightBothPathsBeforeTheFifteenHertzHighPass)
@@ -241,12 +268,18 @@ TEST_P (EngineGains, WeightBothPathsBeforeTheFifteenHertzHighPass)
     const auto c = GetParam();
     engine.directGain = c.direct;
     engine.reflectionsGain = c.reflections;
-    const auto out = impulseResponseOf (engine, 4096, 256);
-    const auto expected = expectedHighPass (44100.0, c.direct + c.reflections, 4096);
+    constexpr int length = 16384;
+    const auto out = impulseResponseOf (engine, length, 256);
 
     for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 4096; ++i)
-            ASSERT_NEAR (out.getSample (channel, i), expected[static_cast<size_t> (i)], 1e-5) << channel << ", " << i;
+    {
+        const auto expected = expectedOutput (channel, length);
+        const double peak = *std::max_element (expected.begin(), expected.end(), [] (double a, double b) { return std::abs (a) < std::abs (b); });
+        ASSERT_GT (std::abs (peak), 0.0);
+        for (int i = 0; i < length; ++i)
+            ASSERT_NEAR (out.getSample (channel, i), expected[static_cast<size_t> (i)], 5e-5 * std::max (1.0, std::abs (peak)))
+                << channel << ", " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, EngineGains,

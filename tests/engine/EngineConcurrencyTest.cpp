@@ -84,7 +84,7 @@ TEST (EngineConcurrency, RepreparationWhileThreadsRunTakesEffectWithTheNextReque
 
     const auto out = impulseResponseOf (engine, 20000, 256);
     EXPECT_TRUE (allFinite (out));
-    EXPECT_GT (out.getMagnitude (1, 20000), 0.0f);
+    EXPECT_GT (out.getMagnitude (1, 0, 20000), 0.0f);
 }
 
 TEST (EngineConcurrency, DestructionWhileCalculatingStopsEveryThreadFirst)

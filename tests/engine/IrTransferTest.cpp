@@ -54,6 +54,7 @@ struct TransferFixture : ::testing::Test
             t->setFinishedFlags (finished.data());
             t->setConvolution (&convolution);
             t->setSampleRate (44100.0);
+            t->setResponseRate (44100.0);
         }
     }
 
@@ -180,6 +181,27 @@ TEST_F (TransferFixture, StopDuringTheWaitLoadsNothing)
     process (block, true);
     EXPECT_EQ (block.getSample (0, 2), 0.0f) << "no response was loaded";
 }
+TEST_F (TransferFixture, ResponseRenderedAtAnotherRateIsDropped)
+{
+    // Rendered at 48 kHz, collected after the convolution was prepared anew at 44.1 kHz.
+    transfer.setNumBuffers (1);
+    transfer.setResponseRate (48000.0);
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
+    EXPECT_TRUE (transfer.isDone());
+    EXPECT_TRUE (transfer.hasPendingResponse());
+    EXPECT_FALSE (transfer.loadPendingResponse()) << "nothing was loaded";
+    EXPECT_FALSE (transfer.hasPendingResponse()) << "the mailbox was emptied";
+    EXPECT_EQ (responseInUse (transfer).getSample (0, 2), 0.0f);
+
+    // The same response at the prepared rate is loaded.
+    transfer.setResponseRate (44100.0);
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
+    EXPECT_TRUE (transfer.loadPendingResponse());
+    EXPECT_NEAR (responseInUse (transfer).getSample (0, 2), 1.0f, 1e-4f);
+}
+
 TEST_F (TransferFixture, SumsNoMoreBuffersThanItsBound)
 {
     transfer.setNumBuffers (12);

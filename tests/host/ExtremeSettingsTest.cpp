@@ -67,7 +67,7 @@ TEST_P (ExtremeSettings, NeverOutputNaNOrInfinity)
     prepare (plugin, setting.sampleRate, blockSize);
 
     const bool loaded = setting.longTail ? waitForLongTail (*plugin.instance, blockSize, setting.sampleRate, 300000)
-                                         : waitForResponses (*plugin.instance, blockSize, 60000);
+                                         : waitForResponses (plugin, setting.sampleRate, blockSize);
     ASSERT_TRUE (loaded);
     const auto out = renderImpulse (*plugin.instance, 1.0f, 1.0f, 96000, blockSize);
     EXPECT_TRUE (allFinite (out));

@@ -82,7 +82,7 @@ protected:
 
     juce::AudioBuffer<float> settledImpulse (float left, float right)
     {
-        EXPECT_TRUE (waitForResponses (*plugin.instance, blockSize));
+        EXPECT_TRUE (waitForResponses (plugin, sampleRate, blockSize));
         renderImpulse (*plugin.instance, 0.0f, 0.0f, 48000, blockSize);
         return renderImpulse (*plugin.instance, left, right, 48000, blockSize);
     }

@@ -38,6 +38,13 @@ void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize)
     plugin.instance->prepareToPlay (sampleRate, blockSize);
 }
 
+void setRenderingOffline (LoadedPlugin& plugin, bool offline, double sampleRate, int blockSize)
+{
+    plugin.instance->setNonRealtime (offline);
+    plugin.instance->releaseResources();
+    prepare (plugin, sampleRate, blockSize);
+}
+
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -117,36 +124,19 @@ bool allFinite (const juce::AudioBuffer<float>& audio)
     return true;
 }
 
-bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int timeoutMs)
+bool waitForResponses (LoadedPlugin& plugin, double sampleRate, int blockSize)
 {
-    // Until a response is loaded the convolutions pass their input on, so the output peaks at
-    // its first sample; every computed response starts at least ten samples late. A switch
-    // still cross-fading also shows at the first sample.
-    const auto loaded = [] (const juce::AudioBuffer<float>& out) {
-        if (! allFinite (out) || out.getMagnitude (0, 0, out.getNumSamples()) <= 0.0f)
-            return false;
-        for (int channel = 0; channel < out.getNumChannels(); ++channel)
-            if (std::abs (out.getSample (channel, 0)) > 0.01f * out.getMagnitude (channel, 0, out.getNumSamples()))
-                return false;
-        return true;
-    };
-
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        pumpMessages (300);
-        renderImpulse (plugin, 0.0f, 0.0f, 16384, blockSize); // hands over what is ready
-        if (loaded (renderImpulse (plugin, 1.0f, 1.0f, 16384, blockSize)))
-            return true;
-    }
-    return false;
+    setRenderingOffline (plugin, true, sampleRate, blockSize);
+    const auto out = renderImpulse (*plugin.instance, 1.0f, 1.0f, static_cast<int> (sampleRate), blockSize);
+    setRenderingOffline (plugin, false, sampleRate, blockSize);
+    return allFinite (out) && out.getMagnitude (0, out.getNumSamples()) > 0.0f;
 }
 
 bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double sampleRate, int timeoutMs)
 {
-    // Neither a convolution that passes its input on nor the high-pass leaves anything a
-    // second after an impulse; only a large room's response does, and its own tail from one
-    // render into the next can only strengthen that.
+    // Neither a path still silent nor the high-pass leaves anything a second after an impulse;
+    // only a large room's response does, and its own tail from one render into the next can
+    // only strengthen that.
     const int second = static_cast<int> (sampleRate);
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     while (juce::Time::getMillisecondCounter() < end)
@@ -159,4 +149,26 @@ bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double s
             return true;
     }
     return false;
+}
+
+OneCore::OneCore()
+{
+    sched_getaffinity (0, sizeof (previous), &previous);
+    cpu_set_t one;
+    CPU_ZERO (&one);
+    for (size_t cpu = 0; cpu < static_cast<size_t> (CPU_SETSIZE); ++cpu)
+        if (CPU_ISSET (cpu, &previous))
+        {
+            CPU_SET (cpu, &one);
+            break;
+        }
+
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        sched_setaffinity (task.getFileName().getIntValue(), sizeof (one), &one);
+}
+
+OneCore::~OneCore()
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        sched_setaffinity (task.getFileName().getIntValue(), sizeof (previous), &previous);
 }

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <sched.h>
+
 #include <memory>
 #include <string>
 
@@ -28,6 +30,11 @@ LoadedPlugin loadPlugin (const HostedEdition& edition, PluginFormat format, doub
 /** Gives the instance its edition's buses, then prepares it. */
 void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize);
 
+/** Switches the instance between real-time and offline processing, as a host does around an
+    export: it releases and prepares it again, which sets VST3 processing up anew and lets a
+    VST2 effect ask for the process level as it is resumed. */
+void setRenderingOffline (LoadedPlugin& plugin, bool offline, double sampleRate, int blockSize);
+
 /** Runs the host's message loop for a while. */
 void pumpMessages (int milliseconds);
 
@@ -43,14 +50,28 @@ float parameterValue (LoadedPlugin& plugin, const juce::String& name);
     by silence; `length` samples of every output channel. */
 juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize);
 
-/** Pumps messages and renders until the output of an impulse comes from computed responses
-    alone. Set the parameters before preparing, so that the
-    first responses computed are those of the settings under test. */
-bool waitForResponses (juce::AudioPluginInstance& plugin, int blockSize, int timeoutMs = 60000);
+/** Brings the prepared instance's room up to date with its parameters: it renders one impulse
+    offline, which waits until every response is computed and in use, then goes back to real
+    time. True when that rendering was finite and not silent. */
+bool waitForResponses (LoadedPlugin& plugin, double sampleRate, int blockSize);
 
-/** For rooms whose response lasts for seconds: renders a second after each impulse until the
-    room's tail shows in its second half. */
+/** For rooms whose response lasts for seconds: pumps messages and renders a second after each
+    impulse in real time until the room's tail shows in its second half. */
 bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double sampleRate, int timeoutMs);
+
+/** Keeps every thread of the process, and every thread they start, on one core while it
+    lives, as `taskset` does. */
+class OneCore
+{
+public:
+    OneCore();
+    ~OneCore();
+    OneCore (const OneCore&) = delete;
+    OneCore& operator= (const OneCore&) = delete;
+
+private:
+    cpu_set_t previous;
+};
 
 double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end);
 

@@ -101,6 +101,9 @@ public:
         block.applyGain (1, 0, block.getNumSamples(), 2.0f);
     }
 
+    // Every request is computed at once, so none is ever pending.
+    bool isNewRequest (const IrParameters&) const { return true; }
+    void completePendingResponses() {}
     bool isCalculating() const { return false; }
     float getProgress() const { return 1.0f; }
     bool isBoxIrLoaded() const { return true; }

@@ -14,17 +14,6 @@ juce::AudioBuffer<float> noise (int numSamples, int seed)
     return buffer;
 }
 
-void processInBlocks (ReverbAudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
-{
-    juce::MidiBuffer midi;
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        const int n = std::min (blockSize, audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
-        processor.processBlock (block, midi);
-    }
-}
-
 /** A processor whose responses have been computed, with the sources apart: the left source
     beside the listener at the room's left wall, the right one at its right wall, picked up by
     the widest "XY" pair. */
@@ -42,12 +31,6 @@ struct ComputedProcessor : ::testing::Test
         setParameter (processor, "Stereo Width", 1.0f);
         prepareQuietly (processor, 48000.0, 512);
         ASSERT_TRUE (tickAndWaitForResponses (processor));
-        // The first block hands the responses over; the convolutions load them and cross-fade.
-        auto silence = juce::AudioBuffer<float> (2, 48000);
-        silence.clear();
-        processInBlocks (processor, silence, 512);
-        juce::Thread::sleep (500);
-        processInBlocks (processor, silence, 512);
     }
 
     juce::AudioBuffer<float> render (float left, float right, int length = 24000)
@@ -101,46 +84,41 @@ TEST_F (ComputedProcessor, LevelsScaleTheirPaths)
     EXPECT_NEAR (loud.getMagnitude (0, 24000) / full.getMagnitude (0, 24000), 1.995f, 1e-3f);
 }
 
-/** Freshly prepared processors hold no responses yet and so render alike, block for block. */
-struct TwoFreshProcessors : ::testing::Test
+TEST_F (ComputedProcessor, BlockLongerThanPreparedIsRenderedInPieces)
 {
-    ReverbAudioProcessor a, b;
-
-    void SetUp() override
-    {
-        prepareQuietly (a, 44100.0, 256);
-        prepareQuietly (b, 44100.0, 256);
-    }
-};
-
-TEST_F (TwoFreshProcessors, BlockLongerThanPreparedIsRenderedInPieces)
-{
-    auto longBlock = noise (256 * 3 + 100, 1);
-    auto pieces = longBlock;
-
+    const auto input = noise (512 * 3 + 100, 1);
+    auto longBlock = input;
     juce::MidiBuffer midi;
-    a.processBlock (longBlock, midi);
-    processInBlocks (b, pieces, 256);
+    processor.processBlock (longBlock, midi);
 
+    // Two seconds of silence let the room and the high-pass die away completely.
+    juce::AudioBuffer<float> silence (2, 96000);
+    silence.clear();
+    processInBlocks (processor, silence, 512);
+
+    auto pieces = input;
+    processInBlocks (processor, pieces, 512);
+
+    const float peak = longBlock.getMagnitude (0, longBlock.getNumSamples());
+    ASSERT_GT (peak, 0.0f);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < longBlock.getNumSamples(); ++i)
-            ASSERT_EQ (longBlock.getSample (channel, i), pieces.getSample (channel, i)) << channel << ", " << i;
-    EXPECT_LE (a.rightInput.getNumSamples(), 256) << "the copy of the right input never grew";
+            ASSERT_NEAR (longBlock.getSample (channel, i), pieces.getSample (channel, i), 1e-3f * peak) << channel << ", " << i;
+    EXPECT_LE (processor.rightInput.getNumSamples(), 512) << "the copy of the right input never grew";
 }
 
-TEST_F (TwoFreshProcessors, EmptyAndFullBlocks)
+TEST (FreshProcessor, RendersSilenceForEmptyAndFullBlocksUntilItHasARoom)
 {
+    ReverbAudioProcessor processor;
+    prepareQuietly (processor, 44100.0, 256);
+
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> empty (2, 0);
-    a.processBlock (empty, midi);
+    processor.processBlock (empty, midi);
 
     auto full = noise (256, 2);
-    auto same = full;
-    a.processBlock (full, midi);
-    b.processBlock (same, midi);
-    EXPECT_GT (full.getMagnitude (0, 256), 0.0f);
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ (full.getSample (1, i), same.getSample (1, i));
+    processor.processBlock (full, midi);
+    EXPECT_EQ (full.getMagnitude (0, 256), 0.0f) << "no room yet: nothing of the input comes through";
     EXPECT_TRUE (midi.isEmpty());
 }
 } // namespace

@@ -19,48 +19,83 @@ std::unique_ptr<juce::AudioProcessor> makeProcessor()
 }
 
 /** Sets a parameter to a value in its own units, as a host or the editor would. */
-template <class Edition>
-void setParameter (EditionProcessor<Edition>& processor, const juce::String& id, float value)
+template <class Processor>
+void setParameter (Processor& processor, const juce::String& id, float value)
 {
     auto* parameter = processor.apvts.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-template <class Edition>
-float parameterValue (const EditionProcessor<Edition>& processor, const juce::String& id)
+template <class Processor>
+float parameterValue (const Processor& processor, const juce::String& id)
 {
     return processor.apvts.getRawParameterValue (id)->load();
 }
 
 /** Prepares quietly (the engines write their preparation lines). */
-template <class Edition>
-void prepareQuietly (EditionProcessor<Edition>& processor, double sampleRate, int blockSize)
+template <class Processor>
+void prepareQuietly (Processor& processor, double sampleRate, int blockSize)
 {
     captureLines ([&] { processor.prepareToPlay (sampleRate, blockSize); });
 }
 
-/** Polls the condition every 10 ms until it holds; false when the time runs out first. */
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
-
-/** One timer tick, with its lines swallowed; waits until every engine has loaded. */
-template <class Edition>
-bool tickAndWaitForResponses (EditionProcessor<Edition>& processor, int timeoutMs = 30000)
+/** Runs the audio through the processor in blocks of at most blockSize samples. */
+template <class Processor>
+void processInBlocks (Processor& processor, juce::AudioBuffer<float>& audio, int blockSize)
 {
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int n = std::min (blockSize, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
+        processor.processBlock (block, midi);
+    }
+}
+
+/** The output of a unit impulse on the first input channel, the first source's, followed by
+    silence, in blocks. */
+template <class Processor>
+juce::AudioBuffer<float> renderImpulse (Processor& processor, int length, int blockSize)
+{
+    juce::AudioBuffer<float> audio (Processor::Engine::numChannels, length);
+    audio.clear();
+    audio.setSample (0, 0, 1.0f);
+    processInBlocks (processor, audio, blockSize);
+    return audio;
+}
+
+/** One timer tick, with its lines swallowed; waits until every engine has computed its
+    response and the convolutions, fed silent blocks of blockSize samples, use them. */
+template <class Processor>
+bool tickAndWaitForResponses (Processor& processor, int blockSize = 512, int timeoutMs = 30000)
+{
+    testing::internal::CaptureStdout();
+    processor.timerCallback();
+    const auto allLoaded = [&] {
+        for (int source = 0; source < Processor::numSources; ++source)
+            if (processor.engine (source).getProgress() < 1.0f)
+                return false;
+        return true;
+    };
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     bool loaded = false;
-    captureLines ([&] {
-        processor.timerCallback();
-        loaded = waitUntil (
-            [&] {
-                for (int source = 0; source < EditionProcessor<Edition>::numSources; ++source)
-                    if (processor.engine (source).getProgress() < 1.0f)
-                        return false;
-                return true;
-            },
-            timeoutMs);
-        juce::Thread::sleep (600); // the direct hand-over and the convolutions' loaders
-    });
+    while (! (loaded = allLoaded()) && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    juce::Thread::sleep (600); // the direct hand-over's last poll
+
+    // The first block hands the responses over; the convolutions load them and cross-fade.
+    juce::AudioBuffer<float> silence (Processor::Engine::numChannels, 48000);
+    silence.clear();
+    processInBlocks (processor, silence, blockSize);
+    juce::Thread::sleep (500);
+    silence.clear();
+    processInBlocks (processor, silence, blockSize);
+    testing::internal::GetCapturedStdout();
     return loaded;
 }
+
+/** Polls the condition every 10 ms until it holds; false when the time runs out first. */
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
 
 /** Every parameter's value in its own units, in the processor's order. */
 std::vector<float> allValues (juce::AudioProcessor& processor);

@@ -70,6 +70,49 @@ TYPED_TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
     EXPECT_EQ (counts.locks, 0);
 }
 
+TYPED_TEST (Realtime, ProcessBlockNeitherAllocatesNorLocksWhileTheFirstResponsesArrive)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    EditionProcessor<TypeParam> processor;
+    constexpr int channels = EditionProcessor<TypeParam>::Engine::numChannels;
+    juce::AudioBuffer<float> block (channels, 512);
+
+    testing::internal::CaptureStdout();
+    processor.prepareToPlay (48000.0, 512);
+    processNoise (processor, block, 4); // the first blocks allocate what they keep
+    processor.timerCallback();
+
+    // Blocks flow while the responses are handed over, loaded and switched to, and a while
+    // after the last hand-over.
+    const auto allHandedOver = [&] {
+        for (int source = 0; source < EditionProcessor<TypeParam>::numSources; ++source)
+            if (processor.engine (source).getProgress() < 1.0f)
+                return false;
+        return true;
+    };
+    RealtimeCounts counts;
+    for (int i = 0, after = 0; i < 10000 && after < 300; ++i, juce::Thread::sleep (2))
+    {
+        RealtimeCounts step;
+        {
+            RealtimeProbe probe;
+            processNoise (processor, block, 1);
+            step = probe.counts();
+        }
+        counts.allocations += step.allocations;
+        counts.frees += step.frees;
+        counts.locks += step.locks;
+        after += allHandedOver() ? 1 : 0;
+    }
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE (allHandedOver());
+    EXPECT_GT (block.getMagnitude (0, 512), 0.0f) << "the room arrived";
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
+    EXPECT_EQ (counts.locks, 0);
+}
+
 TEST (RealtimeProbe, SeesLocksAndAllocations)
 {
     // The probe sees what it should: a lock and an allocation outside processBlock.

@@ -31,7 +31,7 @@ class EditionUnderTest : public ProcessorUnderTest
 public:
     juce::AudioProcessor& processor() override { return audioProcessor; }
     juce::AudioProcessorValueTreeState& parameters() override { return audioProcessor.apvts; }
-    bool& updateEnabled() override { return audioProcessor.updateEnabled; }
+    std::atomic<bool>& updateEnabled() override { return audioProcessor.updateEnabled; }
 
     void startCalculation (std::size_t engine) override
     {
@@ -91,7 +91,7 @@ class OneSourceUnderTest : public ProcessorUnderTest
 public:
     juce::AudioProcessor& processor() override { return audioProcessor; }
     juce::AudioProcessorValueTreeState& parameters() override { return audioProcessor.apvts; }
-    bool& updateEnabled() override { return audioProcessor.updateEnabled; }
+    std::atomic<bool>& updateEnabled() override { return audioProcessor.updateEnabled; }
 
     void startCalculation (std::size_t) override
     {

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,7 +15,7 @@ public:
 
     virtual juce::AudioProcessor& processor() = 0;
     virtual juce::AudioProcessorValueTreeState& parameters() = 0;
-    virtual bool& updateEnabled() = 0;
+    virtual std::atomic<bool>& updateEnabled() = 0;
     /** Makes this engine alone compute a new response. */
     virtual void startCalculation (std::size_t engine) = 0;
     /** Whether any engine is computing. */

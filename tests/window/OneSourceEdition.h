@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 
 /** A window that no edition has, to show that a new window is data: one source without
     heights on the two-marker pad, five knobs with "Diffusion" last, no microphone box, the
@@ -35,7 +37,7 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    bool updateEnabled = true;
+    std::atomic<bool> updateEnabled { true };
     bool engineBusy = false;
     float engineProgress = 1.0f;
     juce::AudioProcessorValueTreeState apvts;

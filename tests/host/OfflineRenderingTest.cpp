@@ -1,0 +1,246 @@
+#include "CaseName.h"
+#include "EnergyWindows.h"
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+// What a DAW meets when it exports a session: offline rendering right after the session is
+// loaded, parameters changed between offline blocks, and the first real-time blocks. The
+// message thread, this one, is not pumped unless a test says so.
+
+namespace
+{
+using EditionAndFormat = std::tuple<HostedEdition, PluginFormat>;
+
+/** Threads that keep the processor busy while they live, as other programs on a loaded machine. */
+class BusyThreads
+{
+public:
+    explicit BusyThreads (int count)
+    {
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back ([this] {
+                while (! stop)
+                    spins.fetch_add (1, std::memory_order_relaxed);
+            });
+    }
+
+    ~BusyThreads()
+    {
+        stop = true;
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> stop { false };
+    std::atomic<long> spins { 0 };
+    std::vector<std::thread> threads;
+};
+
+class OfflineRendering : public ::testing::TestWithParam<EditionAndFormat>
+{
+protected:
+    void TearDown() override
+    {
+        if (plugin.instance != nullptr)
+            plugin.instance->releaseResources();
+    }
+
+    const HostedEdition& edition() const { return std::get<0> (GetParam()); }
+    PluginFormat format() const { return std::get<1> (GetParam()); }
+
+    LoadedPlugin load()
+    {
+        auto loaded = loadPlugin (edition(), format(), sampleRate, blockSize);
+        EXPECT_NE (loaded.instance, nullptr);
+        return loaded;
+    }
+
+    /** Samples the first source's direct sound travels to the listener. */
+    static int travelSamples (LoadedPlugin& loaded)
+    {
+        const auto& source = loaded.edition->sources.front();
+        const auto metres = [&] (const char* sourceId, const char* listenerId, const char* sizeId) {
+            return (parameterValue (loaded, sourceId) - parameterValue (loaded, listenerId)) * parameterValue (loaded, sizeId);
+        };
+        const double dx = metres (source.x, "ListenerX", "Room Size X");
+        const double dy = metres (source.y, "ListenerY", "Room Size Y");
+        const double dz = source.z != nullptr ? metres (source.z, "ListenerZ", "Room Size Z") : 0.0;
+        return static_cast<int> (std::sqrt (dx * dx + dy * dy + dz * dz) / 340.0 * sampleRate);
+    }
+
+    /** The first source's impulse carries the room: nothing before the direct sound, which
+        arrives after the travel time, the kernel's offset and up to 1 ms of random delay, then
+        reflections. */
+    void expectRoom (const juce::AudioBuffer<float>& out, int travel) const
+    {
+        ASSERT_TRUE (allFinite (out));
+        const int first = onset (out, 0);
+        ASSERT_GE (first, 0) << "the output is silent";
+        EXPECT_GE (first, travel + edition().kernelOffset - 1);
+        EXPECT_LE (first, travel + edition().kernelOffset + static_cast<int> (0.001 * sampleRate) + 2);
+        const float peak = out.getMagnitude (0, 0, out.getNumSamples());
+        EXPECT_LT (out.getMagnitude (0, 0, travel), 1e-3f * peak) << "nothing of the input comes through";
+        const int reflections = first + static_cast<int> (0.02 * sampleRate);
+        EXPECT_GT (out.getMagnitude (0, reflections, window), 1e-2f * peak) << "reflections follow";
+    }
+
+    /** What another instance with the same settings renders in real time once its room is in use. */
+    juce::AudioBuffer<float> settledElsewhere()
+    {
+        auto other = load();
+        juce::MemoryBlock state;
+        plugin.instance->getStateInformation (state);
+        other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        prepare (other, sampleRate, blockSize);
+        EXPECT_TRUE (waitForResponses (other, sampleRate, blockSize));
+        renderImpulse (*other.instance, 0.0f, 0.0f, length, blockSize);
+        auto out = renderImpulse (*other.instance, 1.0f, 0.0f, length, blockSize);
+        other.instance->releaseResources();
+        return out;
+    }
+
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+    static constexpr int length = 48000;
+    static constexpr int window = 2400; ///< 50 ms
+    LoadedPlugin plugin;
+};
+
+TEST_P (OfflineRendering, FirstBlocksAfterPreparationCarryTheSettledRoom)
+{
+    plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    plugin.instance->setNonRealtime (true);
+    prepare (plugin, sampleRate, blockSize);
+
+    const auto first = renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
+    expectRoom (first, travelSamples (plugin));
+    EXPECT_TRUE (sameEnergyInWindows (first, settledElsewhere(), window));
+}
+
+TEST_P (OfflineRendering, AParameterChangedBetweenBlocksIsInTheNextBlock)
+{
+    plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    plugin.instance->setNonRealtime (true);
+    prepare (plugin, sampleRate, blockSize);
+    renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
+
+    setParameter (plugin, "Room Size Y", 9.0f);
+    const auto changed = renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
+    expectRoom (changed, travelSamples (plugin));
+    EXPECT_TRUE (sameEnergyInWindows (changed, settledElsewhere(), window));
+}
+
+TEST_P (OfflineRendering, InRealTimeTheBlocksBeforeTheFirstHandOverAreSilent)
+{
+    plugin = load();
+    ASSERT_NE (plugin.instance, nullptr);
+    prepare (plugin, sampleRate, blockSize);
+
+    // No timer tick has asked for a room yet: noise in, silence out.
+    juce::AudioBuffer<float> block (std::max (edition().inputs.size(), edition().outputs.size()), blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (2);
+    for (int i = 0; i < 20; ++i)
+    {
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            for (int sample = 0; sample < blockSize; ++sample)
+                block.setSample (channel, sample, random.nextFloat() - 0.5f);
+        plugin.instance->processBlock (block, midi);
+        for (int channel = 0; channel < edition().outputs.size(); ++channel)
+            ASSERT_EQ (block.getMagnitude (channel, 0, blockSize), 0.0f) << "block " << i << ", channel " << channel;
+    }
+
+    // Then the timer hands the room on; every rendering is silence or the room, never the input.
+    const int travel = travelSamples (plugin);
+    const auto end = juce::Time::getMillisecondCounter() + 60000u;
+    juce::AudioBuffer<float> out;
+    do
+    {
+        pumpMessages (50);
+        out = renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
+        ASSERT_LT (out.getMagnitude (0, 0, travel), 1e-3f);
+    } while (out.getMagnitude (0, 0, length) == 0.0f && juce::Time::getMillisecondCounter() < end);
+    EXPECT_GT (out.getMagnitude (0, 0, length), 0.0f) << "the room arrived";
+}
+
+TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
+{
+    // A validator's randomised automation at 96 kHz in blocks of 4096 samples, with every
+    // thread of the host on one core of a loaded machine: each change comes while the workers
+    // of the last one are inside an x index, which there takes longer than a stop time-out.
+    constexpr double rate = 96000.0;
+    constexpr int bigBlock = 4096;
+    constexpr int second = static_cast<int> (rate);
+    bool settled = false, otherSettled = false;
+    juce::AudioBuffer<float> last, expected;
+
+    // What the plug-ins print is read afterwards; nothing is asserted while it is captured.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        const OneCore oneCore;
+        const BusyThreads load (16);
+        plugin = loadPlugin (edition(), format(), rate, bigBlock);
+        juce::MemoryBlock defaults;
+        plugin.instance->getStateInformation (defaults);
+        if (! edition().microphoneModels.empty())
+            setParameter (plugin, "Reverb type", static_cast<float> (edition().microphoneModels.size() - 1));
+        prepare (plugin, rate, bigBlock);
+
+        juce::Random random (7);
+        const auto heavyRoom = [&] {
+            for (const char* size : { "Room Size X", "Room Size Y", "Room Size Z" })
+                if (edition().has (size))
+                    setParameter (plugin, size, 6.0f + 4.0f * random.nextFloat());
+            setParameter (plugin, "Damping", 0.02f + 0.05f * random.nextFloat());
+            const auto& source = edition().sources.front();
+            setParameter (plugin, source.x, 0.1f + 0.8f * random.nextFloat());
+        };
+        for (int step = 0; step < 6; ++step)
+        {
+            heavyRoom();
+            pumpMessages (1000 + random.nextInt (2000));
+            renderImpulse (*plugin.instance, 0.0f, 0.0f, 2 * bigBlock, bigBlock);
+        }
+
+        // The last settings, the defaults, make the room in use, as another instance computes
+        // it from them.
+        plugin.instance->setStateInformation (defaults.getData(), static_cast<int> (defaults.getSize()));
+        settled = waitForResponses (plugin, rate, bigBlock);
+        last = renderImpulse (*plugin.instance, 1.0f, 0.0f, second, bigBlock);
+
+        juce::MemoryBlock state;
+        plugin.instance->getStateInformation (state);
+        auto other = loadPlugin (edition(), format(), rate, bigBlock);
+        other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        prepare (other, rate, bigBlock);
+        otherSettled = waitForResponses (other, rate, bigBlock);
+        expected = renderImpulse (*other.instance, 1.0f, 0.0f, second, bigBlock);
+        other.instance->releaseResources();
+
+        // Destroyed while it calculates.
+        heavyRoom();
+        pumpMessages (250);
+        plugin.instance.reset();
+    }
+    const auto printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ (printed.find ("killing thread by force"), std::string::npos) << "no thread was killed";
+    EXPECT_NE (printed.find ("running"), std::string::npos) << "calculations were stopped";
+    ASSERT_TRUE (settled && otherSettled);
+    EXPECT_TRUE (sameEnergyInWindows (last, expected, static_cast<int> (0.05 * rate)));
+}
+
+const auto formats = ::testing::Values (PluginFormat::vst3, PluginFormat::vst2);
+
+INSTANTIATE_TEST_SUITE_P (Editions, OfflineRendering, ::testing::Combine (::testing::ValuesIn (hostedEditions()), formats), CaseName());
+} // namespace
