@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <functional>
 
@@ -65,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P (HostRates, AmbisonicPreparation, ::testing::Values (44
 /** A prepared Ambisonic engine with a fixed seed and three workers. */
 struct PreparedAmbisonicEngine : ::testing::Test
 {
-    AmbisonicBoxRoomIR engine { EngineOptions { 4, 31 } };
+    /** Set by a test that needs the workers still busy when it looks: each image then takes a
+        while, as on a loaded machine. */
+    std::atomic<bool> slowImages { false };
+    AmbisonicBoxRoomIR engine { EngineOptions { 4, 31, [this] {
+                                                   if (slowImages)
+                                                       juce::Thread::sleep (1);
+                                               } } };
 
     void SetUp() override
     {
@@ -101,12 +109,14 @@ TEST_F (PreparedAmbisonicEngine, ChangedRequestStopsThePairsOfHandOversByName)
     // under ThreadSanitizer too.
     auto heavy = defaultAmbisonicRequest();
     heavy.damping = 0.2f;
+    slowImages = true;
     EXPECT_TRUE (isOneRestart (calculateCapturing (heavy), 3, { "WY", "ZX" }, "n = 17"));
     ASSERT_TRUE (waitUntil ([&] { return engine.isCalculating(); }, 1000));
 
     heavy.sourceY -= 0.5f;
     const auto lines = calculateCapturing (heavy);
     EXPECT_TRUE (isOneRestart (lines, 3, { "WY", "ZX" }, "n = 17"));
+    slowImages = false;
     // The direct hand-overs may have finished by now; the box ones are waiting for the workers.
     for (const auto* line : { "Thread no 0 running", "Box IR WY thread running", "Box IR ZX thread running" })
         EXPECT_NE (std::find (lines.begin(), lines.end(), line), lines.end()) << line;
