@@ -62,6 +62,16 @@ protected:
         return loaded;
     }
 
+    /** Loads the plug-in into `plugin`, switches it to offline rendering, as a DAW's export
+        does, and prepares it. */
+    void loadOfflineAndPrepare()
+    {
+        plugin = load();
+        ASSERT_NE (plugin.instance, nullptr);
+        plugin.instance->setNonRealtime (true);
+        prepare (plugin, sampleRate, blockSize);
+    }
+
     /** Samples the first source's direct sound travels to the listener. */
     static int travelSamples (LoadedPlugin& loaded)
     {
@@ -115,10 +125,7 @@ protected:
 
 TEST_P (OfflineRendering, FirstBlocksAfterPreparationCarryTheSettledRoom)
 {
-    plugin = load();
-    ASSERT_NE (plugin.instance, nullptr);
-    plugin.instance->setNonRealtime (true);
-    prepare (plugin, sampleRate, blockSize);
+    ASSERT_NO_FATAL_FAILURE (loadOfflineAndPrepare());
 
     const auto first = renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
     expectRoom (first, travelSamples (plugin));
@@ -127,10 +134,7 @@ TEST_P (OfflineRendering, FirstBlocksAfterPreparationCarryTheSettledRoom)
 
 TEST_P (OfflineRendering, AParameterChangedBetweenBlocksIsInTheNextBlock)
 {
-    plugin = load();
-    ASSERT_NE (plugin.instance, nullptr);
-    plugin.instance->setNonRealtime (true);
-    prepare (plugin, sampleRate, blockSize);
+    ASSERT_NO_FATAL_FAILURE (loadOfflineAndPrepare());
     renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
 
     setParameter (plugin, "Room Size Y", 9.0f);
@@ -183,7 +187,13 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
     bool settled = false, otherSettled = false;
     juce::AudioBuffer<float> last, expected;
 
-    // What the plug-ins print is read afterwards; nothing is asserted while it is captured.
+    // What the plug-ins print is collected as it goes; nothing is asserted while it is captured.
+    std::string printed;
+    const auto collectPrinted = [&printed] {
+        printed += testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+    };
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     {
@@ -205,11 +215,13 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
             const auto& source = edition().sources.front();
             setParameter (plugin, source.x, 0.1f + 0.8f * random.nextFloat());
         };
-        for (int step = 0; step < 6; ++step)
+        // At least six changes, and more until one of them has stopped a running calculation.
+        for (int step = 0; step < 6 || (step < 40 && printed.find ("running") == std::string::npos); ++step)
         {
             heavyRoom();
             pumpMessages (1000 + random.nextInt (2000));
             renderImpulse (*plugin.instance, 0.0f, 0.0f, 2 * bigBlock, bigBlock);
+            collectPrinted();
         }
 
         // The last settings, the defaults, make the room in use, as another instance computes
@@ -232,7 +244,7 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
         pumpMessages (250);
         plugin.instance.reset();
     }
-    const auto printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    printed += testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 
     EXPECT_EQ (printed.find ("killing thread by force"), std::string::npos) << "no thread was killed";
     EXPECT_NE (printed.find ("running"), std::string::npos) << "calculations were stopped";

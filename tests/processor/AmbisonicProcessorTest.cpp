@@ -183,17 +183,6 @@ TEST (AmbisonicProcessor, RequestsPrintNothingOfTheirOwnAndATurnOfTheHeadRecalcu
     ASSERT_TRUE (tickAndWaitForResponses (processor));
 }
 
-void processInBlocks (AmbisonicProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
-{
-    juce::MidiBuffer midi;
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        const int n = std::min (blockSize, audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
-        processor.processBlock (block, midi);
-    }
-}
-
 /** A processor whose responses have been computed, the left source straight to the listener's
     left and the right one straight to the right, all three at one height. */
 struct ComputedAmbisonicProcessor : ::testing::Test
