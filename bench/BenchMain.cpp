@@ -31,6 +31,7 @@ int main (int argc, char** argv)
     registerCalculationBenchmarks();
     registerReferenceKernelBenchmark();
     registerProcessBenchmark();
+    registerConvolutionBenchmark();
     Figures::registerSummary();
 
     auto* reporter = benchmark::CreateDefaultDisplayReporter();

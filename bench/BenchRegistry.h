@@ -4,3 +4,4 @@
 void registerCalculationBenchmarks();
 void registerReferenceKernelBenchmark();
 void registerProcessBenchmark();
+void registerConvolutionBenchmark();
