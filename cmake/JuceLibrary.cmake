@@ -1,6 +1,13 @@
 # JUCE's modules are compiled once per build tree into a static library that the engine,
 # the plug-ins, the tests and the benchmarks link. Plug-in hosting lives in a second
 # library (HOSTING) used only by the test hosts, so no plug-in carries hosting code.
+#
+# FFTW (single precision) is JUCE's FFT engine, linked at build time: JUCE's run-time search
+# opens "libfftw3f.so", which only the -dev package installs, and silently falls back on its
+# own, slower FFT where that is missing. Linked, the plug-ins need only the run-time library.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET GLOBAL fftw3f)
+
 function(orvo_add_juce_library name)
     cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
 
@@ -12,7 +19,8 @@ function(orvo_add_juce_library name)
             juce::juce_gui_basics
         PUBLIC
             juce::juce_recommended_config_flags
-            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+            PkgConfig::FFTW3F)
 
     if(ARG_HOSTING)
         # A test host pumps its own message loop while it waits for a plug-in.
@@ -33,6 +41,7 @@ function(orvo_add_juce_library name)
             JUCE_DISPLAY_SPLASH_SCREEN=0
             JUCE_REPORT_APP_USAGE=0
             JUCE_STRICT_REFCOUNTEDPOINTER=1
+            JUCE_DSP_USE_STATIC_FFTW=1
             ${hosting}
         INTERFACE
             $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)

@@ -107,7 +107,7 @@ void RoomEngine<Variant>::wireThreads()
         pair.boxIrTransfer.setBuffers (pair.boxIrBuffers.data());
         pair.boxIrTransfer.setBusyFlags (calculatorBusy.data());
         pair.boxIrTransfer.setFinishedFlags (calculatorFinished.data());
-        pair.boxIrTransfer.setConvolution (&pair.boxConvolution);
+        pair.boxIrTransfer.setConvolution (&pair.boxConvolution.get());
         pair.boxIrTransfer.setNumBuffers (numThreads);
 
         pair.directIrTransfer.setBuffers (&pair.directIrBuffer);
@@ -128,8 +128,9 @@ void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& pair : pairs)
     {
         pair.boxIrTransfer.setSampleRate (spec.sampleRate);
-        pair.boxConvolution.reset();
-        pair.boxConvolution.prepare (spec);
+        // After a hand-over, buffer 0 holds the response in use until the workers start again.
+        const bool handedOver = pair.boxIrTransfer.isDone() && ! pair.boxIrTransfer.isThreadRunning();
+        pair.boxConvolution.prepare (spec, handedOver ? &pair.boxIrBuffers.front() : nullptr, parameters.sampleRate);
     }
 
     for (auto& pair : pairs)
@@ -278,7 +279,7 @@ void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
     for (size_t p = 0; p < pairs.size(); ++p)
     {
         auto pairBlock = wet.getSubsetChannelBlock (2 * p, 2);
-        pairs[p].boxConvolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
+        pairs[p].boxConvolution.get().process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
     }
     block.applyGain (reflectionsGain);
 
