@@ -28,7 +28,7 @@ public:
     int getHeadSize() const noexcept { return headSize; }
 
     /** The head for blocks of up to maximumBlockSize samples: a power of two, never shorter
-        than the block. */
+        than the block; 16 blocks, at least 8192 samples. */
     static int headSizeFor (juce::uint32 maximumBlockSize) noexcept;
 
 private:

@@ -57,7 +57,8 @@ TYPED_TEST (BlockSizeChange, KeepsTheRoomInUse)
     // The direct sound has passed by 2000 samples; a room lost would show in what follows.
     ASSERT_GT (before.getMagnitude (0, 2000, length - 2000), 10.0f * tolerance) << "the room's reflections are in the rendering";
 
-    for (const juce::uint32 blockSize : { 128u, 2048u })
+    // Each of these asks for another head than the one before.
+    for (const juce::uint32 blockSize : { 2048u, 128u })
     {
         testing::internal::CaptureStdout();
         engine.prepare (specFor<TypeParam> (48000.0, blockSize));

@@ -93,22 +93,26 @@ INSTANTIATE_TEST_SUITE_P (
                        AgreementCase { "short_within_the_head", 3'000, 512, { 512, 200 } }),
     CaseName());
 
-TEST (ReflectionsConvolution, IsRebuiltWhenTheBlockSizeChanges)
+TEST (ReflectionsConvolution, IsRebuiltWhenTheBlockSizeAsksForAnotherHead)
 {
     const auto response = decayingNoise (30'000);
     ReflectionsConvolution reflections;
     auto* const address = &reflections.get();
     EXPECT_EQ (reflections.getHeadSize(), 0);
 
-    EXPECT_TRUE (reflections.prepare (stereo (512), &response, sampleRate));
-    const int headFor512 = reflections.getHeadSize();
-    EXPECT_FALSE (reflections.prepare (stereo (512), nullptr, sampleRate)) << "the same block size keeps the convolution";
-    EXPECT_EQ (reflections.getHeadSize(), headFor512);
-
-    EXPECT_TRUE (reflections.prepare (stereo (256), &response, sampleRate));
-    EXPECT_LT (reflections.getHeadSize(), headFor512);
-    EXPECT_TRUE (reflections.prepare (stereo (4096), &response, sampleRate));
-    EXPECT_GT (reflections.getHeadSize(), headFor512);
+    struct Preparation
+    {
+        juce::uint32 blockSize;
+        bool rebuilt;
+        int head;
+    };
+    // Heads of 16 blocks, at least 8192 samples.
+    for (const auto& step : { Preparation { 512, true, 8192 }, Preparation { 512, false, 8192 }, Preparation { 256, false, 8192 },
+                              Preparation { 2048, true, 32768 }, Preparation { 1000, true, 16384 }, Preparation { 64, true, 8192 } })
+    {
+        EXPECT_EQ (reflections.prepare (stereo (step.blockSize), &response, sampleRate), step.rebuilt) << step.blockSize;
+        EXPECT_EQ (reflections.getHeadSize(), step.head) << step.blockSize;
+    }
     EXPECT_EQ (&reflections.get(), address) << "the hand-over's pointer stays valid";
 }
 
@@ -116,7 +120,7 @@ TEST (ReflectionsConvolution, RebuiltConvolutionRendersTheResponseInUseFromItsFi
 {
     const auto response = decayingNoise (30'000);
     ReflectionsConvolution reflections;
-    reflections.prepare (stereo (512), &response, sampleRate);
+    reflections.prepare (stereo (2048), &response, sampleRate);
     ASSERT_TRUE (reflections.prepare (stereo (256), &response, sampleRate));
 
     juce::AudioBuffer<float> impulse (2, 40'960);
