@@ -8,6 +8,17 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET GLOBAL fftw3f)
 
+# JUCE plans FFTW's transforms in place, which FFTW runs with a buffer it allocates on every
+# execution; the linker hands JUCE's calls to wrappers that plan them out of place.
+set(fftw_entry_points fftwf_plan_dft_1d fftwf_plan_dft_r2c_1d fftwf_plan_dft_c2r_1d fftwf_destroy_plan
+    fftwf_execute_dft fftwf_execute_dft_r2c fftwf_execute_dft_c2r)
+list(TRANSFORM fftw_entry_points PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE fftw_wraps)
+add_library(orvo_fftw_out_of_place STATIC "${PROJECT_SOURCE_DIR}/engine/FftwOutOfPlace.cpp")
+target_link_libraries(orvo_fftw_out_of_place PUBLIC PkgConfig::FFTW3F)
+target_link_options(orvo_fftw_out_of_place INTERFACE ${fftw_wraps})
+set_target_properties(orvo_fftw_out_of_place PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
 function(orvo_add_juce_library name)
     cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
 
@@ -20,7 +31,7 @@ function(orvo_add_juce_library name)
         PUBLIC
             juce::juce_recommended_config_flags
             juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-            PkgConfig::FFTW3F)
+            orvo_fftw_out_of_place)
 
     if(ARG_HOSTING)
         # A test host pumps its own message loop while it waits for a plug-in.
