@@ -32,6 +32,7 @@ int main (int argc, char** argv)
     registerReferenceKernelBenchmark();
     registerProcessBenchmark();
     registerStopBenchmark();
+    registerConvolutionBenchmark();
     Figures::registerSummary();
 
     auto* reporter = benchmark::CreateDefaultDisplayReporter();

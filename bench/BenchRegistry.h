@@ -5,3 +5,4 @@ void registerCalculationBenchmarks();
 void registerReferenceKernelBenchmark();
 void registerProcessBenchmark();
 void registerStopBenchmark();
+void registerConvolutionBenchmark();

@@ -95,16 +95,19 @@ void heaviestRoom (benchmark::State& state, int reverbType)
 
 /** The 2D stereo edition's two engines on the heaviest 2D request, calculating side by side
     until both have handed their reflections over (the manual time), with blocks flowing between
-    runs; and the peak resident memory over the benchmark, engine creation included. */
-void heaviestRoom2D (benchmark::State& state, int reverbType)
+    runs; and the peak resident memory over the benchmark, engine creation included. The engines
+    have the machine's worker count, or the one of a machine with `physicalCores` cores. */
+void heaviestRoom2D (benchmark::State& state, int reverbType, int physicalCores, const std::string& figure)
 {
     using namespace std::chrono_literals;
     const bool peakReset = PeakMemory::resetPeak();
     const double residentBefore = PeakMemory::residentMiB();
     bool completed = false;
     {
-        auto left = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0);
-        auto right = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0);
+        EngineOptions options;
+        options.physicalCores = physicalCores;
+        auto left = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0, 512, options);
+        auto right = EngineTiming::preparedEngine<BoxRoomIR2D> (96000.0, 512, options);
         const auto requests = [&] (int run) {
             return std::vector<std::pair<BoxRoomIR2D*, IrParameters2D>> {
                 { left.get(), BenchRequests::nudged (BenchRequests::heaviestRoom2D (reverbType, false), run) },
@@ -155,7 +158,7 @@ void heaviestRoom2D (benchmark::State& state, int reverbType)
     state.counters["peak_rss_MiB"] = peak;
     state.counters["peak_growth_MiB"] = peak - residentBefore;
     if (completed)
-        Figures::record ("heaviest2D/peak_MiB", peak);
+        Figures::record (figure, peak);
     if (! peakReset)
         state.SetLabel ("peak over the whole process");
 }
@@ -188,7 +191,13 @@ void registerCalculationBenchmarks()
             ->Unit (benchmark::kMillisecond)
             ->Iterations (10);
 
-    benchmark::RegisterBenchmark ("Calculation/2D/Heaviest/TwoEngines/Binaural", heaviestRoom2D, 3)
+    // The machine's workers, and the most the 2D engine starts (on a machine with 12 cores).
+    benchmark::RegisterBenchmark ("Calculation/2D/Heaviest/TwoEngines/Binaural", heaviestRoom2D, 3, 0, "heaviest2D/peak_MiB")
+        ->UseManualTime()
+        ->Unit (benchmark::kMillisecond)
+        ->Iterations (3);
+    benchmark::RegisterBenchmark ("Calculation/2D/Heaviest/TwoEngines/Binaural/Workers12", heaviestRoom2D, 3, 12,
+                                  "heaviest2D/12 workers/peak_MiB")
         ->UseManualTime()
         ->Unit (benchmark::kMillisecond)
         ->Iterations (3);

@@ -31,18 +31,18 @@ double secondsBetween (Clock::time_point from, Clock::time_point to)
 } // namespace
 
 template <typename Engine>
-std::unique_ptr<Engine> preparedEngine (double sampleRate)
+std::unique_ptr<Engine> preparedEngine (double sampleRate, int blockSize, EngineOptions options)
 {
-    auto engine = std::make_unique<Engine>();
+    auto engine = std::make_unique<Engine> (options);
     engine->initialize();
-    engine->prepare ({ sampleRate, 512, static_cast<juce::uint32> (Engine::numChannels) });
+    engine->prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (Engine::numChannels) });
     return engine;
 }
 
 template <typename Engine>
-void play (Engine& engine, std::chrono::milliseconds duration)
+void play (Engine& engine, std::chrono::milliseconds duration, int blockSize)
 {
-    juce::AudioBuffer<float> block (Engine::numChannels, 512);
+    juce::AudioBuffer<float> block (Engine::numChannels, blockSize);
     for (const auto end = Clock::now() + duration; Clock::now() < end;)
     {
         block.clear();
@@ -86,8 +86,8 @@ std::optional<CalculationTimes> timeCalculation (Engine& engine, const typename 
 }
 
 #define ORVO_TIME_ENGINE(Engine)                                                                                          \
-    template std::unique_ptr<Engine> preparedEngine<Engine> (double);                                                    \
-    template void play<Engine> (Engine&, std::chrono::milliseconds);                                                     \
+    template std::unique_ptr<Engine> preparedEngine<Engine> (double, int, EngineOptions);                                \
+    template void play<Engine> (Engine&, std::chrono::milliseconds, int);                                                \
     template std::optional<CalculationTimes> timeCalculation<Engine> (Engine&, const Engine::Request&);                   \
     template std::optional<CalculationTimes> timeCalculations<Engine> (const std::vector<std::pair<Engine*, Engine::Request>>&);
 

@@ -13,9 +13,9 @@
 /** Timing of any edition's engine (BoxRoomIR, BoxRoomIR2D, AmbisonicBoxRoomIR). */
 namespace EngineTiming
 {
-/** An initialised engine prepared for blocks of 512 samples at the given rate. */
+/** An initialised engine prepared for blocks of up to blockSize samples at the given rate. */
 template <typename Engine>
-std::unique_ptr<Engine> preparedEngine (double sampleRate);
+std::unique_ptr<Engine> preparedEngine (double sampleRate, int blockSize = 512, EngineOptions options = {});
 
 struct CalculationTimes
 {
@@ -26,7 +26,7 @@ struct CalculationTimes
 /** Feeds silent blocks for a while, as a host does between requests: the convolutions build
     a loaded response and cross-fade to it only while blocks flow. */
 template <typename Engine>
-void play (Engine& engine, std::chrono::milliseconds duration);
+void play (Engine& engine, std::chrono::milliseconds duration, int blockSize = 512);
 
 /** Sends a request that differs from the engine's last one and times it; nothing when the
     engine does not finish within a minute. */

@@ -1,6 +1,24 @@
 # JUCE's modules are compiled once per build tree into a static library that the engine,
 # the plug-ins, the tests and the benchmarks link. Plug-in hosting lives in a second
 # library (HOSTING) used only by the test hosts, so no plug-in carries hosting code.
+#
+# FFTW (single precision) is JUCE's FFT engine, linked at build time: JUCE's run-time search
+# opens "libfftw3f.so", which only the -dev package installs, and silently falls back on its
+# own, slower FFT where that is missing. Linked, the plug-ins need only the run-time library.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET GLOBAL fftw3f)
+
+# JUCE plans FFTW's transforms in place, which FFTW runs with a buffer it allocates on every
+# execution; the linker hands JUCE's calls to wrappers that plan them out of place.
+set(fftw_entry_points fftwf_plan_dft_1d fftwf_plan_dft_r2c_1d fftwf_plan_dft_c2r_1d fftwf_destroy_plan
+    fftwf_execute_dft fftwf_execute_dft_r2c fftwf_execute_dft_c2r)
+list(TRANSFORM fftw_entry_points PREPEND "LINKER:--wrap=" OUTPUT_VARIABLE fftw_wraps)
+add_library(orvo_fftw_out_of_place STATIC "${PROJECT_SOURCE_DIR}/engine/FftwOutOfPlace.cpp")
+target_link_libraries(orvo_fftw_out_of_place PUBLIC PkgConfig::FFTW3F)
+target_link_options(orvo_fftw_out_of_place INTERFACE ${fftw_wraps})
+set_target_properties(orvo_fftw_out_of_place PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
 function(orvo_add_juce_library name)
     cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
 
@@ -12,7 +30,8 @@ function(orvo_add_juce_library name)
             juce::juce_gui_basics
         PUBLIC
             juce::juce_recommended_config_flags
-            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+            orvo_fftw_out_of_place)
 
     if(ARG_HOSTING)
         # A test host pumps its own message loop while it waits for a plug-in.
@@ -33,6 +52,7 @@ function(orvo_add_juce_library name)
             JUCE_DISPLAY_SPLASH_SCREEN=0
             JUCE_REPORT_APP_USAGE=0
             JUCE_STRICT_REFCOUNTEDPOINTER=1
+            JUCE_DSP_USE_STATIC_FFTW=1
             ${hosting}
         INTERFACE
             $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)

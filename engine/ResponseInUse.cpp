@@ -7,6 +7,12 @@ void ResponseInUse::afterPreparation (const juce::dsp::Convolution& convolution)
     unitImpulseSize = convolution.getCurrentIRSize();
 }
 
+void ResponseInUse::forgetResponse() noexcept
+{
+    loaded = false;
+    switchPending = false;
+}
+
 void ResponseInUse::responseLoaded() noexcept
 {
     loaded = true;

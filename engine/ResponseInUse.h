@@ -16,6 +16,9 @@ public:
         in use; without one it holds its unit impulse. */
     void afterPreparation (const juce::dsp::Convolution& convolution);
 
+    /** The convolution was built anew without a computed response: it holds a unit impulse. */
+    void forgetResponse() noexcept;
+
     /** The convolution was given a computed response. */
     void responseLoaded() noexcept;
 

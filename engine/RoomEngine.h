@@ -3,6 +3,7 @@
 #include "EngineOptions.h"
 #include "ImageCalculator.h"
 #include "IrTransfer.h"
+#include "ReflectionsConvolution.h"
 #include "ResponseInUse.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -88,7 +89,7 @@ private:
     /** The convolutions, responses and hand-over threads of one pair of output channels. */
     struct ChannelPair
     {
-        juce::dsp::Convolution boxConvolution;
+        ReflectionsConvolution boxConvolution;
         juce::dsp::Convolution directConvolution;
         std::array<juce::AudioBuffer<float>, workerSlots> boxIrBuffers;
         juce::AudioBuffer<float> directIrBuffer;

@@ -120,7 +120,7 @@ void RoomEngine<Variant>::wireThreads()
         pair.boxIrTransfer.setBuffers (pair.boxIrBuffers.data());
         pair.boxIrTransfer.setBusyFlags (calculatorBusy.data());
         pair.boxIrTransfer.setFinishedFlags (calculatorFinished.data());
-        pair.boxIrTransfer.setConvolution (&pair.boxConvolution);
+        pair.boxIrTransfer.setConvolution (&pair.boxConvolution.get());
         pair.boxIrTransfer.setNumBuffers (numThreads);
 
         pair.directIrTransfer.setBuffers (&pair.directIrBuffer);
@@ -142,9 +142,13 @@ void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& pair : pairs)
     {
         pair.boxIrTransfer.setSampleRate (spec.sampleRate);
-        pair.boxConvolution.reset();
-        pair.boxConvolution.prepare (spec);
-        pair.boxInUse.afterPreparation (pair.boxConvolution);
+        // After a hand-over, buffer 0 holds the response in use until the workers start again.
+        const bool handedOver = pair.boxIrTransfer.isDone() && ! pair.boxIrTransfer.isThreadRunning();
+        const bool rebuilt = pair.boxConvolution.prepare (spec, handedOver ? &pair.boxIrBuffers.front() : nullptr, parameters.sampleRate);
+        // Rebuilt without the response, it holds JUCE's unit impulse: silent until the next one.
+        if (rebuilt && ! handedOver)
+            pair.boxInUse.forgetResponse();
+        pair.boxInUse.afterPreparation (pair.boxConvolution.get());
     }
 
     for (auto& pair : pairs)
@@ -313,7 +317,7 @@ void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
 
     juce::dsp::AudioBlock<float> wet (block);
     for (size_t p = 0; p < pairs.size(); ++p)
-        render (pairs[p].boxConvolution, pairs[p].boxInUse, wet.getSubsetChannelBlock (2 * p, 2));
+        render (pairs[p].boxConvolution.get(), pairs[p].boxInUse, wet.getSubsetChannelBlock (2 * p, 2));
     block.applyGain (reflectionsGain);
 
     auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, static_cast<size_t> (numChannels));
@@ -377,7 +381,7 @@ void RoomEngine<Variant>::completePendingResponses()
     for (auto& pair : pairs)
     {
         if (pair.boxInUse.awaitsSwitch())
-            pair.boxInUse.switchNow (pair.boxConvolution, preparedSpec);
+            pair.boxInUse.switchNow (pair.boxConvolution.get(), preparedSpec);
         if (pair.directInUse.awaitsSwitch())
             pair.directInUse.switchNow (pair.directConvolution, preparedSpec);
     }

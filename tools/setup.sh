@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
     juce-modules-source fst-dev
     libmysofa-dev libmysofa1
+    libfftw3-dev libfftw3-single3
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxinerama-dev
     libxrandr-dev libxcursor-dev libgl-dev libcurl4-openssl-dev libwebkit2gtk-4.0-dev libgtk-3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
