@@ -34,6 +34,14 @@ public:
         read
     };
 
+    /** The whole tree, refused when any count or size read on the way was out of range. */
+    Tree wholeTree()
+    {
+        const auto result = tree (0);
+        return outOfRange ? Tree::refused : result;
+    }
+
+private:
     Tree tree (int depth)
     {
         if (depth > maxDepth)
@@ -66,7 +74,6 @@ public:
         return Tree::read;
     }
 
-private:
     int remaining() const { return end - position; }
 
     int byte() { return position < end ? bytes[position++] : 0; }
@@ -95,6 +102,13 @@ private:
         juce::uint32 value = 0;
         for (int i = 0; i < numBytes; ++i)
             value |= static_cast<juce::uint32> (byte()) << (8 * i);
+
+        // JUCE negates this one, or takes one from it, past the range of an int.
+        if (value == 0x80000000u)
+        {
+            outOfRange = true;
+            return 0;
+        }
         const auto number = static_cast<juce::int64> (static_cast<int> (value));
         return static_cast<int> ((sizeByte & 0x80) ? -number : number);
     }
@@ -127,13 +141,17 @@ private:
                         return false;
                 return true;
             }
-            case stringMarker:
+            // JUCE compares an empty binary value through a null pointer.
             case binaryMarker:
+                skip (numBytes - 1);
+                return numBytes > 1;
+            case stringMarker:
             default: skip (numBytes - 1); return true;
         }
     }
 
     const juce::uint8* bytes;
+    bool outOfRange = false;
     int position = 0;
     int end;
 };
@@ -157,7 +175,7 @@ void dropNonFiniteNumbers (juce::ValueTree& tree)
 
 juce::ValueTree readStateTree (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || StreamWalk (data, sizeInBytes).tree (0) != StreamWalk::Tree::read)
+    if (data == nullptr || sizeInBytes <= 0 || StreamWalk (data, sizeInBytes).wholeTree() != StreamWalk::Tree::read)
         return {};
 
     juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);

@@ -192,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").count (2000000000).byte (5); } },
         CraftedCase { "an array of two billion values",
                       [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").count (10).byte (7).count (2000000000); } },
+        // JUCE's reader runs into undefined behaviour on these two.
+        CraftedCase { "a size of minus two to the 31st",
+                      [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").byte (0x84).byte (0).byte (0).byte (0).byte (0x80).byte (9); } },
+        CraftedCase { "two empty binary values of one name", [] (Crafted& c) {
+                          c.string ("Parameters").count (2).string ("v").count (1).byte (8).string ("v").count (1).byte (8).count (0);
+                      } },
         CraftedCase { "nesting ten thousand levels deep", [] (Crafted& c) {
                           for (int i = 0; i < 10000; ++i)
                               c.string ("PARAM").count (0).count (1);
