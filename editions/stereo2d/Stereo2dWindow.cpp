@@ -1,18 +1,13 @@
 #include "Stereo2dWindow.h"
 
+#include "FloorPlanWindow.h"
+
 EditorDescription stereo2dWindow()
 {
     using namespace WindowColours;
 
-    EditorDescription window;
-    window.knobRow = { { "Room Size X", room }, { "Room Size Y", room }, { "Damping", damping }, { "HF Damping", damping },
-                       { "Stereo Width", damping } };
-    window.listener.height = false;
+    auto window = floorPlanWindow();
     window.sources = { { "SourceL", leftSource, false }, { "SourceR", source, false } };
-    window.microphones = true;
-    window.knobsHeldWhileBusy = { "Room Size X", "Room Size Y" };
     window.levelKnobsWiredAfterSources = true;
-    window.width = 550;
-    window.height = 480;
     return window;
 }

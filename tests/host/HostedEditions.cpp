@@ -21,6 +21,9 @@ const std::vector<const char*> mono3dParameters { "Room Size X", "Room Size Y", 
                                                   "ListenerZ", "ListenerO", "SourceX", "SourceY", "SourceZ", "Damping",
                                                   "HF Damping", "Stereo Width", "Direct Level", "Reflections Level",
                                                   "Reverb type", "Update" };
+const std::vector<const char*> mono2dParameters { "Room Size X", "Room Size Y", "ListenerX", "ListenerY", "ListenerO",
+                                                  "SourceX", "SourceY", "Damping", "HF Damping", "Stereo Width",
+                                                  "Direct Level", "Reflections Level", "Reverb type", "Update" };
 
 const std::vector<const char*> microphoneModels { "XY", "MS with Cardio", "MS with Omni", "Binaural" };
 } // namespace
@@ -46,6 +49,10 @@ const std::vector<HostedEdition>& hostedEditions()
         { "Orvo3D_monoin", "Orvo3D mono in", "OV31", "Fx|Reverb|Spatial", juce::AudioChannelSet::mono(),
           juce::AudioChannelSet::stereo(), mono3dParameters, { { "SourceX", "SourceY", "SourceZ" } }, microphoneModels, 10, {},
           { { "Room Size X", 7.5f }, { "SourceZ", 0.3f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-3d-mono.png", 650 },
+        { "Orvo2D_monoin", "Orvo2D mono in", "OV21", "Fx|Reverb|Spatial|Stereo", juce::AudioChannelSet::mono(),
+          juce::AudioChannelSet::stereo(), mono2dParameters, { { "SourceX", "SourceY", nullptr } }, microphoneModels, 10,
+          { { "Damping", { 0.005f, 0.99f, 0.001f, 0.3f } } },
+          { { "Room Size Y", 8.25f }, { "SourceX", 0.3f }, { "Damping", 0.5f }, { "Reverb type", 3.0f } }, "editor-2d-mono.png", 550 },
     };
     return editions;
 }

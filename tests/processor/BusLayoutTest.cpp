@@ -33,6 +33,7 @@ const auto stereo3d = makeProcessor<Stereo3dEdition>;
 const auto ambisonic = makeProcessor<AmbisonicEdition>;
 const auto stereo2d = makeProcessor<Stereo2dEdition>;
 const auto mono3d = makeProcessor<Mono3dEdition>;
+const auto mono2d = makeProcessor<Mono2dEdition>;
 const auto mono = juce::AudioChannelSet::mono();
 const auto stereo = juce::AudioChannelSet::stereo();
 const auto quad = juce::AudioChannelSet::quadraphonic();
@@ -65,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P (
                        LayoutCase { "3D mono in: stereo to mono", mono3d, stereo, mono, false },
                        LayoutCase { "3D mono in: mono to quad", mono3d, mono, quad, false },
                        LayoutCase { "3D mono in: disabled input", mono3d, disabled, stereo, false },
-                       LayoutCase { "3D mono in: disabled output", mono3d, mono, disabled, false }),
+                       LayoutCase { "3D mono in: disabled output", mono3d, mono, disabled, false },
+                       LayoutCase { "2D mono in: mono to stereo", mono2d, mono, stereo, true },
+                       LayoutCase { "2D mono in: stereo to stereo", mono2d, stereo, stereo, false },
+                       LayoutCase { "2D mono in: mono to mono", mono2d, mono, mono, false },
+                       LayoutCase { "2D mono in: mono to quad", mono2d, mono, quad, false },
+                       LayoutCase { "2D mono in: disabled input", mono2d, disabled, stereo, false },
+                       LayoutCase { "2D mono in: disabled output", mono2d, mono, disabled, false }),
     CaseName());
 
 struct IdentityCase
@@ -98,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P (Editions, Identity,
                           ::testing::Values (IdentityCase { "3D stereo in", stereo3d, "Orvo3D stereo in", stereo, stereo },
                                              IdentityCase { "Ambisonic", ambisonic, "Orvo Ambisonic 2ch in/4ch out", stereo, quad },
                                              IdentityCase { "2D stereo in", stereo2d, "Orvo2D stereo in", stereo, stereo },
-                                             IdentityCase { "3D mono in", mono3d, "Orvo3D mono in", mono, stereo }),
+                                             IdentityCase { "3D mono in", mono3d, "Orvo3D mono in", mono, stereo },
+                                             IdentityCase { "2D mono in", mono2d, "Orvo2D mono in", mono, stereo }),
                           CaseName());
 
 template <class Edition>

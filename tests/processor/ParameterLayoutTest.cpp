@@ -1,5 +1,6 @@
 #include "CaseName.h"
 #include "ProcessorTestSupport.h"
+#include "editions/mono2d/Mono2dEdition.h"
 #include "editions/mono3d/Mono3dEdition.h"
 #include "editions/stereo2d/Stereo2dEdition.h"
 
@@ -61,6 +62,21 @@ const LayoutCase mono3d {
     },
 };
 
+// The 2D rows with one source; its damping starts as low as the 2D stereo edition's but defaults
+// lower.
+const LayoutCase mono2d {
+    "2D mono in",
+    makeProcessor<Mono2dEdition>,
+    {
+        { "Room Size X", 1, 10, 0.01f, 1, 3 },          { "Room Size Y", 1, 10, 0.01f, 1, 4.7f },
+        { "ListenerX", 0.01f, 0.99f, 0.01f, 1, 0.5f },  { "ListenerY", 0.01f, 0.99f, 0.01f, 1, 0.25f },
+        { "ListenerO", -180, 180, 1, 1, 0 },            { "SourceX", 0.01f, 0.99f, 0.01f, 1, 0.5f },
+        { "SourceY", 0.01f, 0.99f, 0.01f, 1, 0.75f },   { "Damping", 0.005f, 0.99f, 0.001f, 0.3f, 0.05f },
+        { "HF Damping", 0.01f, 0.3f, 0.001f, 0.3f, 0.1f }, { "Stereo Width", 0, 1, 0.001f, 1, 0.5f },
+        { "Direct Level", -90, 6, 0.1f, 1, 0 },         { "Reflections Level", -90, 6, 0.1f, 1, 0 },
+    },
+};
+
 class ParameterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P (ParameterLayout, ListsTheEditionsParametersInOrder)
@@ -86,7 +102,7 @@ TEST_P (ParameterLayout, ListsTheEditionsParametersInOrder)
     EXPECT_TRUE (update->get());
 }
 
-INSTANTIATE_TEST_SUITE_P (Editions, ParameterLayout, ::testing::Values (stereo3d, stereo2d, mono3d), CaseName());
+INSTANTIATE_TEST_SUITE_P (Editions, ParameterLayout, ::testing::Values (stereo3d, stereo2d, mono3d, mono2d), CaseName());
 
 TEST (ParameterLayout, ValuesSnapToTheirInterval)
 {

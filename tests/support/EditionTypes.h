@@ -3,6 +3,7 @@
 #include "CaseName.h"
 #include "editions/ambisonic/AmbisonicEdition.h"
 #include "editions/stereo2d/Stereo2dEdition.h"
+#include "editions/mono2d/Mono2dEdition.h"
 #include "editions/mono3d/Mono3dEdition.h"
 #include "engine/Stereo3dEdition.h"
 
@@ -19,7 +20,7 @@ struct EditionList
 };
 
 /** Every edition; each edition's processor library is in ORVO_EDITION_PROCESSORS. */
-using AllEditions = EditionList<Stereo3dEdition, AmbisonicEdition, Stereo2dEdition, Mono3dEdition>;
+using AllEditions = EditionList<Stereo3dEdition, AmbisonicEdition, Stereo2dEdition, Mono3dEdition, Mono2dEdition>;
 
 using EditionTypes = AllEditions::As<::testing::Types>;
 

@@ -42,6 +42,7 @@ const Vst2Edition editions[] = {
     { "Orvo3DA_stereoin", "Orvo3D Ambisonics stereo in", "OA32", stereo, quadraphonic },
     { "Orvo2D_stereoin", "Orvo2D stereo in", "OV22", stereo, stereo },
     { "Orvo3D_monoin", "Orvo3D mono in", "OV31", mono, stereo },
+    { "Orvo2D_monoin", "Orvo2D mono in", "OV21", mono, stereo },
 };
 
 const char* libraryOf (const char* edition)

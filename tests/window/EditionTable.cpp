@@ -1,8 +1,7 @@
 #include "EditionTable.h"
 
-#include "OneSourceEdition.h"
-
 #include "editions/ambisonic/AmbisonicEdition.h"
+#include "editions/mono2d/Mono2dEdition.h"
 #include "editions/stereo2d/Stereo2dEdition.h"
 #include "editions/mono3d/Mono3dEdition.h"
 #include "engine/Stereo3dEdition.h"
@@ -83,33 +82,6 @@ private:
     bool prepared = false;
     int requests = 0;
     std::array<bool, static_cast<size_t> (numSources)> asked {};
-};
-
-/** The test-only window's processor with its stand-in engine. */
-class OneSourceUnderTest : public ProcessorUnderTest
-{
-public:
-    juce::AudioProcessor& processor() override { return audioProcessor; }
-    juce::AudioProcessorValueTreeState& parameters() override { return audioProcessor.apvts; }
-    std::atomic<bool>& updateEnabled() override { return audioProcessor.updateEnabled; }
-
-    void startCalculation (std::size_t) override
-    {
-        audioProcessor.engineBusy = true;
-        audioProcessor.engineProgress = 0.25f;
-    }
-
-    bool calculating() override { return audioProcessor.engineBusy; }
-
-    bool waitUntilIdle() override
-    {
-        audioProcessor.engineBusy = false;
-        audioProcessor.engineProgress = 1.0f;
-        return true;
-    }
-
-private:
-    OneSourceProcessor audioProcessor;
 };
 
 const juce::Colour listener { 0xff9400d3 };
@@ -265,34 +237,34 @@ EditionCase mono3d()
 }
 
 /** Rectangles worked out from the layout's rules: 550 wide, one source slider beside the pad on
-    each side, no heights beside the orientation knob, no microphone box and one bar. */
-EditionCase oneSourceFlat()
+    each side, no heights beside the orientation knob, the microphone box and one bar. */
+EditionCase mono2d()
 {
     return {
-        "one source flat test window",
-        [] { return std::make_unique<OneSourceUnderTest>(); },
+        "2D mono in",
+        [] { return std::make_unique<EditionUnderTest<Mono2dEdition>>(); },
         550,
         480,
-        { "Room Size X", "Room Size Y", "Damping", "HF Damping", "Diffusion", "Direct Level", "Reflections Level", "ListenerO" },
+        { "Room Size X", "Room Size Y", "Damping", "HF Damping", "Stereo Width", "Direct Level", "Reflections Level", "ListenerO" },
         { "Direct Level", "Reflections Level" },
-        true,
-        { { listener, { "ListenerX", "ListenerY" }, nullptr }, { red, { "SourceX", "SourceY" }, nullptr } },
         false,
+        { { listener, { "ListenerX", "ListenerY" }, nullptr }, { red, { "SourceX", "SourceY" }, nullptr } },
+        true,
         { "Room Size X", "Room Size Y" },
         1,
         {
-            { "SourceX", 22.5f, 144.4f, 225.0f, 51.6f },   { "SourceY", 0.0f, 196.1f, 22.5f, 258.1f },
-            { "xyPad", 22.5f, 196.1f, 225.0f, 258.1f },    { "ListenerY", 247.5f, 196.1f, 22.5f, 258.1f },
-            { "ListenerX", 22.5f, 454.2f, 225.0f, 25.8f }, { "progressBar1", 280.0f, 440.3f, 180.0f, 39.7f },
-            { "logo", 465.0f, 400.1f, 80.0f, 74.9f },
+            { "SourceX", 22.5f, 144.4f, 225.0f, 51.6f },       { "SourceY", 0.0f, 196.1f, 22.5f, 258.1f },
+            { "xyPad", 22.5f, 196.1f, 225.0f, 258.1f },        { "ListenerY", 247.5f, 196.1f, 22.5f, 258.1f },
+            { "ListenerX", 22.5f, 454.2f, 225.0f, 25.8f },     { "reverbTypeBox", 280.0f, 347.7f, 180.0f, 35.7f },
+            { "progressBar1", 280.0f, 447.9f, 180.0f, 32.1f }, { "logo", 465.0f, 400.1f, 80.0f, 74.9f },
         },
         {
-            { "Room Size X", 0.0f, 0.0f, 110.0f, 124.4f },   { "Room Size Y", 110.0f, 0.0f, 110.0f, 124.4f },
-            { "Damping", 220.0f, 0.0f, 110.0f, 124.4f },     { "HF Damping", 330.0f, 0.0f, 110.0f, 124.4f },
-            { "Diffusion", 440.0f, 0.0f, 110.0f, 124.4f },   { "ListenerO", 280.0f, 144.4f, 160.0f, 200.7f },
+            { "Room Size X", 0.0f, 0.0f, 110.0f, 124.4f },    { "Room Size Y", 110.0f, 0.0f, 110.0f, 124.4f },
+            { "Damping", 220.0f, 0.0f, 110.0f, 124.4f },      { "HF Damping", 330.0f, 0.0f, 110.0f, 124.4f },
+            { "Stereo Width", 440.0f, 0.0f, 110.0f, 124.4f }, { "ListenerO", 280.0f, 144.4f, 160.0f, 158.3f },
             { "Direct Level", 460.0f, 144.4f, 90.0f, 115.3f }, { "Reflections Level", 460.0f, 279.7f, 90.0f, 115.3f },
         },
-        { "Update", 300.0f, 385.1f, 140.0f, 55.2f },
+        { "Update", 300.0f, 403.4f, 140.0f, 44.6f },
     };
 }
 } // namespace
@@ -304,7 +276,7 @@ void PrintTo (const EditionCase& edition, std::ostream* out)
 
 const std::vector<EditionCase>& editionTable()
 {
-    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), stereo2d(), mono3d(), oneSourceFlat() };
+    static const std::vector<EditionCase> table { stereo3d(), ambisonic(), stereo2d(), mono3d(), mono2d() };
     return table;
 }
 
