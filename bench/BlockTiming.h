@@ -27,6 +27,26 @@ public:
     /** Blocks that cover the given stretch of audio. */
     static int blocksIn (double seconds, double sampleRate, int blockSize);
 
+    /** Runs `processBlock` for a quarter of a second of audio first, so that every partition of
+        a convolution has run once, then times it once per iteration of the benchmark and
+        reports; `output` is kept from being optimised away. */
+    template <typename ProcessBlock>
+    static BlockTiming run (benchmark::State& state, double sampleRate, int blockSize, ProcessBlock&& processBlock,
+                            const float* output)
+    {
+        for (int i = blocksIn (0.25, sampleRate, blockSize); i > 0; --i)
+            processBlock();
+
+        BlockTiming timing (sampleRate, blockSize);
+        for (auto _ : state)
+        {
+            timing.time (processBlock);
+            benchmark::DoNotOptimize (output);
+        }
+        timing.report (state);
+        return timing;
+    }
+
 private:
     static double threadSeconds();
     void add (double seconds);

@@ -58,16 +58,7 @@ void convolve (benchmark::State& state, int length, HostBlocks host, int headMul
         convolution->process (juce::dsp::ProcessContextReplacing<float> (audio));
     };
 
-    for (int i = BlockTiming::blocksIn (0.25, host.sampleRate, host.blockSize); i > 0; --i)
-        processNoise();
-
-    BlockTiming timing (host.sampleRate, host.blockSize);
-    for (auto _ : state)
-    {
-        timing.time (processNoise);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-    timing.report (state);
+    BlockTiming::run (state, host.sampleRate, host.blockSize, processNoise, block.getReadPointer (0));
 }
 } // namespace
 

@@ -92,17 +92,7 @@ void processBlocks (benchmark::State& state, std::shared_ptr<PreparedRoom<Engine
         engine->process (block);
     };
 
-    // A quarter of a second first, so that every partition has run once.
-    for (int i = BlockTiming::blocksIn (0.25, host.sampleRate, host.blockSize); i > 0; --i)
-        processNoise();
-
-    BlockTiming timing (host.sampleRate, host.blockSize);
-    for (auto _ : state)
-    {
-        timing.time (processNoise);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-    timing.report (state);
+    const auto timing = BlockTiming::run (state, host.sampleRate, host.blockSize, processNoise, block.getReadPointer (0));
 
     Figures::record (figure + "/mean", timing.meanFraction());
     Figures::record (figure + "/worst", timing.worstFraction());
