@@ -10,10 +10,12 @@
 
 /** Compares two renderings of one room by the energy of each channel in consecutive windows of
     `windowLength` samples. Two calculations of a room differ in the random delays of its images,
-    which move single reflections but hardly the energy of a window. Windows quieter in both
-    renderings than `floorDb` below the loudest window of any channel are left out. */
+    which move single reflections but hardly the energy of a window: by up to about 1.1 dB in a
+    50 ms window, where a missing room or the input passed on is many decibels off. Windows
+    quieter in both renderings than `floorDb` below the loudest window of any channel are left
+    out. */
 inline ::testing::AssertionResult sameEnergyInWindows (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected,
-                                                       int windowLength, double toleranceDb = 1.0, double floorDb = -20.0)
+                                                       int windowLength, double toleranceDb = 1.5, double floorDb = -20.0)
 {
     if (actual.getNumChannels() != expected.getNumChannels())
         return ::testing::AssertionFailure() << actual.getNumChannels() << " channels against " << expected.getNumChannels();
