@@ -156,18 +156,41 @@ private:
     int end;
 };
 
-/** Drops every property of an entry that reads as a number but not a finite one. A parameter
-    would take such a "value" as it stands and pass it on to the engines; without it the
-    parameter takes its default, as when the value is missing. JUCE turns every "id" into text,
-    which a NaN cannot become without undefined behaviour; without it the entry names no
-    parameter. */
+/** Whether the text holds an exponent of more than nine digits, which JUCE's reading of a
+    number from text accumulates in an int past its range. */
+bool hasOversizedExponent (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c != 'e' && c != 'E')
+            continue;
+        if (*p == '+' || *p == '-')
+            ++p;
+        while (*p == '0')
+            ++p;
+        int digits = 0;
+        for (; p.isDigit(); ++p)
+            ++digits;
+        if (digits > 9)
+            return true;
+    }
+    return false;
+}
+
+/** Drops every property of an entry that reads as a number but not a finite one, or as text
+    that JUCE cannot read as a number without undefined behaviour. A parameter would take such a
+    "value" as it stands and pass it on to the engines; without it the parameter takes its
+    default, as when the value is missing. JUCE turns every "id" into text, which a NaN cannot
+    become without undefined behaviour; without it the entry names no parameter. */
 void dropNonFiniteNumbers (juce::ValueTree& tree)
 {
     for (auto child : tree)
         for (int i = child.getNumProperties(); --i >= 0;)
         {
             const auto name = child.getPropertyName (i);
-            if (! std::isfinite (static_cast<double> (child.getProperty (name))))
+            const auto& value = child.getProperty (name);
+            if ((value.isString() && hasOversizedExponent (value.toString())) || ! std::isfinite (static_cast<double> (value)))
                 child.removeProperty (name, nullptr);
         }
 }

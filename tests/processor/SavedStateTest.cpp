@@ -89,6 +89,8 @@ TEST (SavedState, AValueThatIsNotAFiniteNumberLeavesItsParameterAtItsDefault)
         { "Room Size X", std::numeric_limits<double>::infinity() },
         { "HF Damping", -std::numeric_limits<double>::infinity() },
         { "Reverb type", "nan" },
+        // JUCE would read this exponent into an int past its range.
+        { "Stereo Width", "1e30000000000" },
         { "Room Size Y", 6.0 },
     };
     juce::ValueTree state ("Parameters");
@@ -105,6 +107,7 @@ TEST (SavedState, AValueThatIsNotAFiniteNumberLeavesItsParameterAtItsDefault)
     EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size X"), 3.0f);
     EXPECT_FLOAT_EQ (parameterValue (processor, "HF Damping"), 0.05f);
     EXPECT_FLOAT_EQ (parameterValue (processor, "Reverb type"), 1.0f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Stereo Width"), 0.5f);
     EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size Y"), 6.0f);
 }
 
