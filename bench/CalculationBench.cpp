@@ -154,11 +154,13 @@ void heaviestRoom2D (benchmark::State& state, int reverbType, int physicalCores,
         state.counters["workers_per_engine"] = left->getNumThreads();
     }
 
+    // The target is on what the two engines take: the growth, since memory that earlier
+    // benchmarks freed may still be resident.
     const double peak = PeakMemory::peakMiB();
     state.counters["peak_rss_MiB"] = peak;
     state.counters["peak_growth_MiB"] = peak - residentBefore;
     if (completed)
-        Figures::record (figure, peak);
+        Figures::record (figure, peak - residentBefore);
     if (! peakReset)
         state.SetLabel ("peak over the whole process");
 }
