@@ -1,7 +1,9 @@
 #include "SavedStateReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -156,42 +158,44 @@ private:
     int end;
 };
 
-/** Whether the text holds an exponent of more than nine digits, which JUCE's reading of a
-    number from text accumulates in an int past its range. */
-bool hasOversizedExponent (const juce::String& text)
+/** What a "value" given as text reads as, read here and not by JUCE, whose reading of text runs
+    into undefined behaviour on long exponents; not a number when the text starts with none. */
+double numberFromText (const juce::String& text)
 {
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c != 'e' && c != 'E')
-            continue;
-        if (*p == '+' || *p == '-')
-            ++p;
-        while (*p == '0')
-            ++p;
-        int digits = 0;
-        for (; p.isDigit(); ++p)
-            ++digits;
-        if (digits > 9)
-            return true;
-    }
-    return false;
+    auto utf8 = text.trimStart().toStdString();
+    if (! utf8.empty() && utf8.front() == '+')
+        utf8.erase (0, 1);
+    double number = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars (utf8.data(), utf8.data() + utf8.size(), number);
+    return number;
 }
 
-/** Drops every property of an entry that reads as a number but not a finite one, or as text
-    that JUCE cannot read as a number without undefined behaviour. A parameter would take such a
-    "value" as it stands and pass it on to the engines; without it the parameter takes its
-    default, as when the value is missing. JUCE turns every "id" into text, which a NaN cannot
-    become without undefined behaviour; without it the entry names no parameter. */
+/** A parameter takes its entry's "value" as it stands and passes it on to the engines; one that
+    is not a finite number is dropped, so that the parameter takes its default, as when the value
+    is missing, and one given as text is replaced by the number it reads as. JUCE turns every
+    "id" into text, which a NaN cannot become without undefined behaviour: any property that is
+    a number but not a finite one is dropped, and without its "id" the entry names no parameter. */
 void dropNonFiniteNumbers (juce::ValueTree& tree)
 {
+    static const juce::Identifier valueId ("value");
     for (auto child : tree)
         for (int i = child.getNumProperties(); --i >= 0;)
         {
             const auto name = child.getPropertyName (i);
-            const auto& value = child.getProperty (name);
-            if ((value.isString() && hasOversizedExponent (value.toString())) || ! std::isfinite (static_cast<double> (value)))
+            const auto& property = child.getProperty (name);
+            if (property.isString())
+            {
+                if (name != valueId)
+                    continue;
+                if (const double number = numberFromText (property.toString()); std::isfinite (number))
+                    child.setProperty (name, number, nullptr);
+                else
+                    child.removeProperty (name, nullptr);
+            }
+            else if (! std::isfinite (static_cast<double> (property)))
+            {
                 child.removeProperty (name, nullptr);
+            }
         }
 }
 } // namespace

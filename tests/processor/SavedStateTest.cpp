@@ -92,6 +92,7 @@ TEST (SavedState, AValueThatIsNotAFiniteNumberLeavesItsParameterAtItsDefault)
         // JUCE would read this exponent into an int past its range.
         { "Stereo Width", "1e30000000000" },
         { "Room Size Y", 6.0 },
+        { "Room Size Z", " +4.5" },
     };
     juce::ValueTree state ("Parameters");
     for (const auto& [id, value] : values)
@@ -109,6 +110,7 @@ TEST (SavedState, AValueThatIsNotAFiniteNumberLeavesItsParameterAtItsDefault)
     EXPECT_FLOAT_EQ (parameterValue (processor, "Reverb type"), 1.0f);
     EXPECT_FLOAT_EQ (parameterValue (processor, "Stereo Width"), 0.5f);
     EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size Y"), 6.0f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size Z"), 4.5f) << "a number given as text is read";
 }
 
 TEST (SavedState, AnEntryWhoseIdIsNotAFiniteNumberLosesItAndIsIgnored)
