@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -82,6 +83,17 @@ private:
 
     void skip (int count) { position += std::min (std::max (count, 0), remaining()); }
 
+    /** Reads a double as JUCE writes it (little-endian); false when it is not finite. */
+    bool finiteDouble()
+    {
+        juce::uint64 bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<juce::uint64> (byte()) << (8 * i);
+        double value = 0.0;
+        std::memcpy (&value, &bits, sizeof (value));
+        return std::isfinite (value);
+    }
+
     /** Skips a zero-terminated string; true when it held any character. */
     bool nonEmptyString()
     {
@@ -115,7 +127,7 @@ private:
         return static_cast<int> ((sizeByte & 0x80) ? -number : number);
     }
 
-    bool variant (int depth)
+    bool variant (int depth, bool inArray = false)
     {
         if (depth > maxDepth)
             return false;
@@ -129,8 +141,10 @@ private:
         switch (byte())
         {
             case intMarker: skip (4); return true;
-            case int64Marker:
-            case doubleMarker: skip (8); return true;
+            case int64Marker: skip (8); return true;
+            // JUCE compares arrays element by element, turning a number into text to compare it
+            // with text, which a NaN or an infinity cannot become without undefined behaviour.
+            case doubleMarker: return finiteDouble() || ! inArray;
             case boolTrueMarker:
             case boolFalseMarker: return true;
             case arrayMarker:
@@ -139,7 +153,7 @@ private:
                 if (numElements > remaining())
                     return false;
                 for (int i = 0; i < numElements; ++i)
-                    if (! variant (depth + 1))
+                    if (! variant (depth + 1, true))
                         return false;
                 return true;
             }

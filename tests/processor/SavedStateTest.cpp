@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 TEST (SavedState, RoundTripRestoresEveryValue)
@@ -162,6 +164,11 @@ struct Crafted
         out.writeByte (static_cast<char> (b));
         return *this;
     }
+    Crafted& real (double value)
+    {
+        out.writeDouble (value);
+        return *this;
+    }
 };
 
 struct CraftedCase
@@ -202,6 +209,11 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (Crafted& c) { c.string ("Parameters").count (1).string ("v").byte (0x84).byte (0).byte (0).byte (0).byte (0x80).byte (9); } },
         CraftedCase { "two empty binary values of one name", [] (Crafted& c) {
                           c.string ("Parameters").count (2).string ("v").count (1).byte (8).string ("v").count (1).byte (8).count (0);
+                      } },
+        CraftedCase { "two arrays of one name, holding a NaN and a text", [] (Crafted& c) {
+                          c.string ("Parameters").count (2);
+                          c.string ("v").count (11).byte (7).count (1).count (9).byte (4).real (std::numeric_limits<double>::quiet_NaN());
+                          c.string ("v").count (6).byte (7).count (1).count (2).byte (5).byte (0).count (0);
                       } },
         CraftedCase { "nesting ten thousand levels deep", [] (Crafted& c) {
                           for (int i = 0; i < 10000; ++i)
