@@ -172,15 +172,19 @@ private:
     int end;
 };
 
-/** What a "value" given as text reads as, read here and not by JUCE, whose reading of text runs
-    into undefined behaviour on long exponents; not a number when the text starts with none. */
+/** What a "value" given as text reads as; not a number when the text starts with none. It is
+    read from the stored bytes here, not by JUCE: JUCE's reading of text runs into undefined
+    behaviour on long exponents, and its copies of text overrun on bytes that are not UTF-8. */
 double numberFromText (const juce::String& text)
 {
-    auto utf8 = text.trimStart().toStdString();
-    if (! utf8.empty() && utf8.front() == '+')
-        utf8.erase (0, 1);
+    const char* first = text.toRawUTF8();
+    const char* last = first + std::strlen (first);
+    while (first != last && std::strchr (" \t\n\r\v\f", *first) != nullptr)
+        ++first;
+    if (first != last && *first == '+')
+        ++first;
     double number = std::numeric_limits<double>::quiet_NaN();
-    std::from_chars (utf8.data(), utf8.data() + utf8.size(), number);
+    std::from_chars (first, last, number);
     return number;
 }
 

@@ -221,6 +221,23 @@ INSTANTIATE_TEST_SUITE_P (
                       } }),
     CaseName());
 
+TEST (SavedState, AValueOfBytesThatAreNotUtf8LeavesItsParameterAtItsDefault)
+{
+    // The lead byte of a three-byte character with nothing following it: JUCE's copies of such
+    // text read past its end.
+    Crafted crafted;
+    crafted.string ("Parameters").count (0).count (1);
+    crafted.string ("PARAM").count (2).string ("id").count (9).byte (5).string ("Damping");
+    crafted.string ("value").count (3).byte (5).byte (0xe9).byte (0);
+    crafted.count (0);
+
+    ReverbAudioProcessor processor;
+    moveEverything (processor);
+    processor.setStateInformation (crafted.out.getData(), static_cast<int> (crafted.out.getDataSize()));
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Damping"), 0.25f);
+    EXPECT_FLOAT_EQ (parameterValue (processor, "Room Size X"), 3.0f) << "the rest of the state was loaded";
+}
+
 TEST (SavedState, RandomAndTruncatedBytesNeverCrash)
 {
     ReverbAudioProcessor source;
