@@ -59,7 +59,7 @@ private:
             return Tree::refused;
 
         for (int i = 0; i < numProperties; ++i)
-            if (nonEmptyString() && ! variant (depth))
+            if (nonEmptyString() && ! variant())
                 return Tree::refused;
 
         const int numChildren = compressedInt();
@@ -82,17 +82,6 @@ private:
     int byte() { return position < end ? bytes[position++] : 0; }
 
     void skip (int count) { position += std::min (std::max (count, 0), remaining()); }
-
-    /** Reads a double as JUCE writes it (little-endian); false when it is not finite. */
-    bool finiteDouble()
-    {
-        juce::uint64 bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits |= static_cast<juce::uint64> (byte()) << (8 * i);
-        double value = 0.0;
-        std::memcpy (&value, &bits, sizeof (value));
-        return std::isfinite (value);
-    }
 
     /** Skips a zero-terminated string; true when it held any character. */
     bool nonEmptyString()
@@ -127,11 +116,8 @@ private:
         return static_cast<int> ((sizeByte & 0x80) ? -number : number);
     }
 
-    bool variant (int depth, bool inArray = false)
+    bool variant()
     {
-        if (depth > maxDepth)
-            return false;
-
         const int numBytes = compressedInt();
         if (numBytes <= 0)
             return true;
@@ -141,22 +127,14 @@ private:
         switch (byte())
         {
             case intMarker: skip (4); return true;
-            case int64Marker: skip (8); return true;
-            // JUCE compares arrays element by element, turning a number into text to compare it
-            // with text, which a NaN or an infinity cannot become without undefined behaviour.
-            case doubleMarker: return finiteDouble() || ! inArray;
+            case int64Marker:
+            case doubleMarker: skip (8); return true;
             case boolTrueMarker:
             case boolFalseMarker: return true;
-            case arrayMarker:
-            {
-                const int numElements = compressedInt();
-                if (numElements > remaining())
-                    return false;
-                for (int i = 0; i < numElements; ++i)
-                    if (! variant (depth + 1, true))
-                        return false;
-                return true;
-            }
+            // No saved state holds an array. JUCE compares arrays element by element across
+            // types, turning numbers and text into each other on the way, which a NaN or text
+            // that is not UTF-8 cannot survive without undefined behaviour.
+            case arrayMarker: return false;
             // JUCE compares an empty binary value through a null pointer.
             case binaryMarker:
                 skip (numBytes - 1);
