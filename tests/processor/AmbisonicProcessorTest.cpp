@@ -206,23 +206,7 @@ struct ComputedAmbisonicProcessor : ::testing::Test
     }
 
     /** An impulse on each input (channels 0 and 1 of the host's four-channel block). */
-    juce::AudioBuffer<float> render (float left, float right)
-    {
-        juce::AudioBuffer<float> audio (4, 24000);
-        audio.clear();
-        audio.setSample (0, 0, left);
-        audio.setSample (1, 0, right);
-        processInBlocks (processor, audio, 512);
-        return audio;
-    }
-
-    static double energy (const juce::AudioBuffer<float>& audio, int channel)
-    {
-        double sum = 0;
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            sum += audio.getSample (channel, i) * audio.getSample (channel, i);
-        return sum;
-    }
+    juce::AudioBuffer<float> render (float left, float right) { return renderImpulsePair (processor, left, right); }
 
     static int peakIndex (const juce::AudioBuffer<float>& audio, int channel)
     {

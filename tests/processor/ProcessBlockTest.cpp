@@ -35,20 +35,7 @@ struct ComputedProcessor : ::testing::Test
 
     juce::AudioBuffer<float> render (float left, float right, int length = 24000)
     {
-        juce::AudioBuffer<float> audio (2, length);
-        audio.clear();
-        audio.setSample (0, 0, left);
-        audio.setSample (1, 0, right);
-        processInBlocks (processor, audio, 512);
-        return audio;
-    }
-
-    static double energy (const juce::AudioBuffer<float>& audio, int channel)
-    {
-        double sum = 0;
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            sum += audio.getSample (channel, i) * audio.getSample (channel, i);
-        return sum;
+        return renderImpulsePair (processor, left, right, length);
     }
 };
 

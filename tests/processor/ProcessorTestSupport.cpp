@@ -65,3 +65,11 @@ void expectFloatParameter (juce::AudioProcessorParameter* parameter, const Expec
     EXPECT_FALSE (p->isMetaParameter());
     EXPECT_EQ (p->getLabel(), "");
 }
+
+double energy (const juce::AudioBuffer<float>& audio, int channel)
+{
+    double sum = 0;
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        sum += audio.getSample (channel, i) * audio.getSample (channel, i);
+    return sum;
+}

@@ -64,6 +64,22 @@ juce::AudioBuffer<float> renderImpulse (Processor& processor, int length, int bl
     return audio;
 }
 
+/** The output of an impulse of the given heights on the two sources' input channels (0 and 1),
+    followed by silence, in blocks of 512 samples. */
+template <class Processor>
+juce::AudioBuffer<float> renderImpulsePair (Processor& processor, float left, float right, int length = 24000)
+{
+    juce::AudioBuffer<float> audio (Processor::Engine::numChannels, length);
+    audio.clear();
+    audio.setSample (0, 0, left);
+    audio.setSample (1, 0, right);
+    processInBlocks (processor, audio, 512);
+    return audio;
+}
+
+/** The sum of squares of one channel. */
+double energy (const juce::AudioBuffer<float>& audio, int channel);
+
 /** One timer tick, with its lines swallowed; waits until every engine has computed its
     response and the convolutions, fed silent blocks of blockSize samples, use them. */
 template <class Processor>
