@@ -198,7 +198,10 @@ void ImageCalculator<Variant>::renderImage (int reflections, typename Encoder::R
         return;
     }
 
-    encoder.addImage (reflections, row, dz, k, delay, channels);
+    if (ImageSource::isCoincident (distance))
+        encoder.addCentredImage (reflections, k, delay, channels);
+    else
+        encoder.addImage (reflections, row, dz, k, delay, channels);
 
     if (imageHook)
         imageHook();

@@ -14,9 +14,14 @@ constexpr float degreesPerRadian = 57.29578f;
 constexpr float secondsPerMetre = 0.0029412f;
 constexpr float maxJitterSeconds = 0.001f;
 
-/** Distances below this (only the source itself can get there) count as this, so that the
-    direct sound stays finite when the listener stands on the source. */
-constexpr float minimumDistance = 0.01f;
+/** The listener's head radius: an average head, such as the dummy head of the binaural tables.
+    An image closer than this is heard at the level it has at the radius, so that a source on or
+    near the head, or the image of a wall the listener touches, stays within a head's reach. */
+constexpr float headRadius = 0.0875f;
+
+/** Closer than this an image is on the listener's position and has no direction to speak of:
+    it is rendered centred. */
+constexpr float coincidenceDistance = 0.001f;
 
 /** Coordinate of the image with mirror index `index` on one axis. */
 inline float coordinate (int index, float source, float roomSize) noexcept
@@ -38,10 +43,15 @@ inline float keptAmplitude (float keptPerReflection, int reflections) noexcept
     return static_cast<float> (std::pow (static_cast<double> (keptPerReflection), reflections));
 }
 
-/** Spreading over the (bounded) distance. */
+/** Spreading over the distance, which counts as the head radius when it is shorter. */
 inline float overDistance (float amplitude, float distance) noexcept
 {
-    return amplitude / std::max (distance, minimumDistance);
+    return amplitude / std::max (distance, headRadius);
+}
+
+inline bool isCoincident (float distance) noexcept
+{
+    return distance < coincidenceDistance;
 }
 
 /** What every image of one lattice row (fixed x and y index) shares: its offset from the

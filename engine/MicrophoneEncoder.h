@@ -71,7 +71,24 @@ public:
         two channels from sample `delay` on. */
     void addImage (int reflections, Row& row, float dz, float k, int delay, float* const* channels) const noexcept
     {
-        const float phi = std::atan2 (dz, row.horizontal) * ImageSource::degreesPerRadian;
+        addImageAt (reflections, row, std::atan2 (dz, row.horizontal) * ImageSource::degreesPerRadian, k, delay, channels);
+    }
+
+    /** Adds an image on the listener's position: it has no direction, so it is heard straight
+        ahead of the head, level with it, whichever way the head is turned. */
+    void addCentredImage (int reflections, float k, int delay, float* const* channels) const noexcept
+    {
+        Row ahead;
+        ahead.theta = 0.0f;
+        ahead.factors = ImageSource::azimuthFactors (reverbType, ahead.theta, width);
+        std::fill (std::begin (ahead.slots), std::end (ahead.slots), -1);
+        addImageAt (reflections, ahead, 0.0f, k, delay, channels);
+    }
+
+private:
+    /** Adds the image at the row's azimuth and elevation phi. */
+    void addImageAt (int reflections, Row& row, float phi, float k, int delay, float* const* channels) const noexcept
+    {
         const auto gains = ImageSource::microphoneGains (reverbType, row.factors, k, phi, width);
         float* left = channels[0] + delay;
         float* right = channels[1] + delay;
@@ -99,7 +116,6 @@ public:
         KernelMath::addScaled (right + neutralImpulseIndex, kernel, gains.right, length);
     }
 
-private:
     // The microphone models' kernel: a unit impulse 10 samples late.
     static constexpr int neutralImpulseIndex = 10;
 

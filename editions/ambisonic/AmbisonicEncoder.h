@@ -70,6 +70,12 @@ public:
         KernelMath::addScaledToFour (dampedKernels.data() + reflections * kernelLength, kernelLength, destinations, gains);
     }
 
+    /** Adds an image on the listener's position: it has no direction, so it goes into W alone. */
+    void addCentredImage (int reflections, float k, int delay, float* const* channels) const noexcept
+    {
+        KernelMath::addScaled (channels[0] + delay, dampedKernels.data() + reflections * kernelLength, k, kernelLength);
+    }
+
 private:
     /** One damped kernel per reflection count, shared by all four channels. */
     std::vector<float> dampedKernels;

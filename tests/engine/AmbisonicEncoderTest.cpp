@@ -137,17 +137,15 @@ TEST (AmbisonicEncoder, DiffusionSpreadsTheDelaysOverItsTime)
     }
 }
 
-TEST (AmbisonicEncoder, ListenerOnTheSourceStaysFiniteAndFallsBackLikeTheMicrophones)
+TEST (AmbisonicEncoder, ListenerOnTheSourceStaysFiniteAndHasNoDirection)
 {
     const auto out = renderWithAmbisonicCalculator (directJob (0.0f, 0.0f, 0.0f));
     const float peak = out.getMagnitude (w, 0, out.getNumSamples());
     EXPECT_TRUE (std::isfinite (peak));
     EXPECT_GT (peak, 0.0f);
-    EXPECT_LE (peak, 1.0f / ImageSource::minimumDistance);
+    EXPECT_LE (peak, 1.0f / ImageSource::headRadius);
     for (int channel = 1; channel < 4; ++channel)
-        EXPECT_TRUE (std::isfinite (out.getMagnitude (channel, 0, out.getNumSamples())));
-    // The microphone models place that image at azimuth 90, to the right.
-    EXPECT_NEAR (channelSum (out, y), -channelSum (out, w), 1e-3 * channelSum (out, w));
+        EXPECT_EQ (out.getMagnitude (channel, 0, out.getNumSamples()), 0.0f) << "W alone, channel " << channel;
 }
 
 TEST (AmbisonicEncoder, ReflectionWorkerSkipsTheSourceItself)

@@ -218,15 +218,16 @@ TEST (ImageRenderer, BinauralSourceOnTheRightReachesTheRightEarFirstAndLouder)
     EXPECT_LT (onset (1) + 10, onset (0));
 }
 
-TEST (ImageRenderer, ListenerOnTheSourceStaysFinite)
+TEST (ImageRenderer, ListenerOnTheSourceStaysFiniteAndCentred)
 {
     for (int model = 0; model < 4; ++model)
     {
         const auto out = renderWithCalculator (directJob (0.0f, 0.0f, 0.0f, model));
         const float peak = out.getMagnitude (0, out.getNumSamples());
         EXPECT_TRUE (std::isfinite (peak)) << "model " << model;
-        EXPECT_LE (peak, 2.0f / ImageSource::minimumDistance * 4.0f) << "model " << model;
+        EXPECT_LE (peak, 2.0f / ImageSource::headRadius * 4.0f) << "model " << model;
         EXPECT_GT (peak, 0.0f) << "model " << model;
+        EXPECT_EQ (channelSum (out, 0), channelSum (out, 1)) << "model " << model;
     }
 }
 

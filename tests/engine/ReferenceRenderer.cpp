@@ -93,6 +93,18 @@ ImageSource::ChannelGains planarGains (int reverbType, float k, float theta, flo
     }
 }
 
+/** An image's gain: its amplitude over its distance, or over the head radius when it is closer. */
+float imageGain (float kept, float distance)
+{
+    return distance < ImageSource::headRadius ? kept / ImageSource::headRadius : kept / distance;
+}
+
+/** An image on the listener's position (closer than a millimetre) has no direction. */
+bool onTheListener (float distance)
+{
+    return distance < 0.001f;
+}
+
 /** Runs a calculator of the given type over a job and returns its buffers' channels in order. */
 template <typename Calculator, typename Job, size_t numPairs>
 juce::AudioBuffer<float> runCalculator (const Job& job, Calculator& calculator)
@@ -139,9 +151,11 @@ juce::AudioBuffer<float> renderReference (const RenderJob& job)
                 const float r = std::sqrt (dx * dx + dy * dy + dz * dz);
                 const int delay = ImageSource::delaySamples (r, random.nextFloat(), p.sampleRate);
                 const int n = std::abs (a) + std::abs (e) + std::abs (g);
-                const float k = ImageSource::overDistance (ImageSource::keptAmplitude (1.0f - p.damping, n), r);
-                const float theta = ImageSource::azimuth (dx, dy, p.listenerOrientation);
-                const float phi = ImageSource::elevation (dx, dy, dz);
+                const float k = imageGain (ImageSource::keptAmplitude (1.0f - p.damping, n), r);
+                // Straight ahead of the head, level with it, when the image is on the listener.
+                const bool centred = onTheListener (r);
+                const float theta = centred ? 0.0f : ImageSource::azimuth (dx, dy, p.listenerOrientation);
+                const float phi = centred ? 0.0f : ImageSource::elevation (dx, dy, dz);
                 const auto gains = ImageSource::microphoneGains (p.reverbType, k, theta, phi, p.stereoWidth);
                 addMicrophoneImage (job, out, delay, n, gains, theta, phi);
             }
@@ -168,8 +182,8 @@ juce::AudioBuffer<float> renderReference (const RenderJob2D& job)
             const float r = std::sqrt (dx * dx + dy * dy);
             const int delay = ImageSource::delaySamples (r, random.nextFloat(), p.sampleRate);
             const int n = std::abs (a) + std::abs (b);
-            const float k = ImageSource::overDistance (ImageSource::keptAmplitude (1.0f - p.damping, n), r);
-            const float theta = ImageSource::azimuth (dx, dy, p.listenerOrientation);
+            const float k = imageGain (ImageSource::keptAmplitude (1.0f - p.damping, n), r);
+            const float theta = onTheListener (r) ? 0.0f : ImageSource::azimuth (dx, dy, p.listenerOrientation);
             addMicrophoneImage (job, out, delay, n, planarGains (p.reverbType, k, theta, p.stereoWidth), theta, 0.0f);
         }
 
@@ -202,15 +216,17 @@ juce::AudioBuffer<float> renderAmbisonicReference (const RenderJob& job)
                 const float r = std::sqrt (dx * dx + dy * dy + dz * dz);
                 const int delay = ImageSource::delaySamples (r, random.nextFloat(), p.sampleRate, diffusionOf (p));
                 const int n = std::abs (a) + std::abs (e) + std::abs (g);
-                const float k = ImageSource::overDistance (ImageSource::keptAmplitude (1.0f - p.damping, n), r);
+                const float k = imageGain (ImageSource::keptAmplitude (1.0f - p.damping, n), r);
 
                 const float elevation = std::atan2 (dz, std::sqrt (dx * dx + dy * dy)) * 57.29578f;
                 const float azimuth = 90.0f - std::atan2 (imageY - p.listenerY, p.listenerX - imageX) * 57.29578f;
                 const float cosE = ImageSource::fastCos (elevation);
                 const float pole = KernelMath::hfDampingPole (static_cast<int> (p.sampleRate), p.hfDamping, n);
 
-                const float gains[4] { k, k * ImageSource::fastSin (azimuth) * cosE, k * ImageSource::fastSin (elevation),
-                                       k * ImageSource::fastCos (azimuth) * cosE };
+                // An image on the listener has no direction: W alone.
+                const float direction = onTheListener (r) ? 0.0f : 1.0f;
+                const float gains[4] { k, direction * k * ImageSource::fastSin (azimuth) * cosE,
+                                       direction * k * ImageSource::fastSin (elevation), direction * k * ImageSource::fastCos (azimuth) * cosE };
                 for (int channel = 0; channel < 4; ++channel)
                     addDamped (kernel, pole, gains[channel], out.getWritePointer (channel) + delay);
             }
