@@ -1,8 +1,11 @@
 # Debian's fst headers declare the speaker list of a speaker arrangement as a flexible array,
 # while JUCE's VST2 code sizes its allocations with sizeof as if it held 8 speakers inline (the
 # layout hosts expect). The build derives a copy with 8 inline entries into the build tree.
-# fst also leaves the centre speaker's number open (a placeholder above 100000), which JUCE
-# would report for a mono bus; hosts number it 3, next after left (1) and right (2).
+# fst also leaves some numbers open (placeholders above 100000) that JUCE's VST2 code sends or
+# answers, and that hosts know by other numbers: the centre speaker, which JUCE reports for a
+# mono bus (hosts number it 3, next after left and right); the tail-size query (52), which hosts
+# send to learn how long the plug-in sounds on after its input; and the notice that the
+# plug-in's processing properties changed (13), with which JUCE tells a host to read them again.
 function(orvo_derive_vst2_headers out_dir)
     set(source_dir /usr/include/pluginterfaces)
     if(NOT EXISTS "${source_dir}/vst2.x/fst.h")
@@ -13,6 +16,8 @@ function(orvo_derive_vst2_headers out_dir)
         file(READ "${source_dir}/${header}" text)
         string(REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties speakers[8];" patched "${text}")
         string(REPLACE "FST_SPEAKER_UNKNOWN(C)," "FST_SPEAKER(C, 3)," patched "${patched}")
+        string(REPLACE "FST_EFFECT_OPCODE_UNKNOWN(GetTailSize)," "FST_EFFECT_OPCODE(GetTailSize, 52)," patched "${patched}")
+        string(REPLACE "FST_HOST_OPCODE_UNKNOWN(IOChanged)," "FST_HOST_OPCODE(IOChanged, 13)," patched "${patched}")
         set(target "${out_dir}/pluginterfaces/${header}")
         set(existing "")
         if(EXISTS "${target}")
@@ -28,7 +33,9 @@ function(orvo_derive_vst2_headers out_dir)
     if(NOT check MATCHES "speakers\\[8\\];")
         message(FATAL_ERROR "Could not give the fst speaker arrangement its inline speakers")
     endif()
-    if(NOT check MATCHES "FST_SPEAKER\\(C, 3\\)")
-        message(FATAL_ERROR "Could not number the fst centre speaker")
-    endif()
+    foreach(numbered "FST_SPEAKER\\(C, 3\\)" "FST_EFFECT_OPCODE\\(GetTailSize, 52\\)" "FST_HOST_OPCODE\\(IOChanged, 13\\)")
+        if(NOT check MATCHES "${numbered}")
+            message(FATAL_ERROR "Could not number ${numbered} in the fst headers")
+        endif()
+    endforeach()
 endfunction()

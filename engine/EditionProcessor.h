@@ -32,6 +32,10 @@ struct RequestsAfterStateLoad<Edition, std::void_t<decltype (Edition::requestsAf
     A host that renders offline runs faster than the timer: there each block first hands on
     what the timer would and waits until every engine renders its current room.
 
+    The tail a host is told is the length of the longest response that the engines' current
+    requests produce, known from the settings before any room is computed; the timer tells the
+    host when it changes.
+
     `Edition` describes what sets an edition apart: its engine type, number of sources, buses,
     parameter layout, request, name, window, diagnostic lines and whether a state load makes a
     request of its own. */
@@ -90,10 +94,21 @@ private:
     void requestForEverySource();
     /** Offline, hands on what the timer would and waits until every engine renders it. */
     void bringEnginesUpToDate();
+    /** Seconds of the longest response that the requests the settings make now produce. Reads
+        only atomics, so any thread may ask. */
+    double settingsTail() const;
+    /** Tells the host when the tail it was last told of has changed. */
+    void announceTailChange();
 
     // A host may prepare, or render offline, on another thread than the message thread, where
     // the timer ticks.
     std::mutex preparationLock;
+    /** Hosts ask for the tail before they prepare the plug-in, at the rate most of them start at. */
+    static constexpr double rateBeforePreparation = 44100.0;
+    std::atomic<double> tailRate { rateBeforePreparation };
+    /** The tail of the requests last handed to the engines, which stands while updates are held back. */
+    std::atomic<double> handedOnTail { 0.0 };
+    double announcedTail = 0.0; ///< message thread
     std::atomic<float>* directLevel = nullptr;
     std::atomic<float>* reflectionsLevel = nullptr;
     // The timer and the state load's request enter the engines on the message thread only, so

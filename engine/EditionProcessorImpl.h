@@ -8,6 +8,8 @@
 #include "SavedStateReader.h"
 #include "editor/ReverbAudioProcessorEditor.h"
 
+#include <algorithm>
+
 template <class Edition>
 EditionProcessor<Edition>::EditionProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -17,6 +19,9 @@ EditionProcessor<Edition>::EditionProcessor()
 {
     directLevel = apvts.getRawParameterValue ("Direct Level");
     reflectionsLevel = apvts.getRawParameterValue ("Reflections Level");
+    // A VST2 host is told at creation whether the plug-in sounds on after its input stops.
+    handedOnTail = settingsTail();
+    announcedTail = handedOnTail;
     startTimer (200);
 }
 
@@ -46,6 +51,7 @@ void EditionProcessor<Edition>::prepareToPlay (double sampleRate, int samplesPer
     const std::lock_guard<std::mutex> lock (preparationLock);
 
     processSpec.sampleRate = sampleRate;
+    tailRate = sampleRate > 0.0 ? sampleRate : rateBeforePreparation;
     processSpec.maximumBlockSize = static_cast<juce::uint32> (samplesPerBlock);
     processSpec.numChannels = static_cast<juce::uint32> (getTotalNumOutputChannels());
 
@@ -99,9 +105,12 @@ void EditionProcessor<Edition>::bringEnginesUpToDate()
     const std::lock_guard<std::mutex> lock (preparationLock);
 
     if (updateEnabled)
+    {
         for (int source = 0; source < numSources; ++source)
             if (this->engine (source).isNewRequest (makeRequest (source)))
                 setIrLoader (source);
+        handedOnTail = settingsTail();
+    }
 
     for (int source = 0; source < numSources; ++source)
         this->engine (source).completePendingResponses();
@@ -143,7 +152,32 @@ void EditionProcessor<Edition>::renderChunk (juce::AudioBuffer<float>& chunk)
 template <class Edition>
 double EditionProcessor<Edition>::getTailLengthSeconds() const
 {
-    return 0.0;
+    // Hosts may ask on any thread, the audio thread too.
+    return updateEnabled ? settingsTail() : handedOnTail.load();
+}
+
+template <class Edition>
+double EditionProcessor<Edition>::settingsTail() const
+{
+    const double rate = tailRate;
+    int longest = 0;
+    for (int source = 0; source < numSources; ++source)
+        longest = std::max (longest, Engine::longestResponseLength (Edition::makeRequest (apvts, source, rate)));
+    return longest / rate;
+}
+
+template <class Edition>
+void EditionProcessor<Edition>::announceTailChange()
+{
+    const double tail = getTailLengthSeconds();
+    if (tail == announcedTail)
+        return;
+
+    announcedTail = tail;
+    // JUCE's VST2 client passes this on as the notice that makes a host read the plug-in's
+    // processing properties again. Its VST3 client passes it on only with a new latency, so a
+    // VST3 host learns the tail when it asks for it.
+    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withLatencyChanged (true));
 }
 
 template <class Edition>
@@ -245,6 +279,7 @@ void EditionProcessor<Edition>::timerCallback()
 {
     if (updateEnabled)
         requestForEverySource();
+    announceTailChange();
 }
 
 template <class Edition>
@@ -253,6 +288,7 @@ void EditionProcessor<Edition>::requestForEverySource()
     const std::lock_guard<std::mutex> lock (preparationLock);
     for (int source = 0; source < numSources; ++source)
         setIrLoader (source);
+    handedOnTail = settingsTail();
 }
 
 template <class Edition>

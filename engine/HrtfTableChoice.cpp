@@ -6,31 +6,47 @@
 
 #include <cmath>
 
-void HrtfTableChoice::prepare (double sampleRate)
+namespace
 {
-    float chosen = 44100.0f;
-    float bestDistance = 200000.0f;
+struct NearestTable
+{
+    float rate = 44100.0f;
+    float distance = 200000.0f;
+};
 
+NearestTable nearestTable (double sampleRate) noexcept
+{
+    NearestTable nearest;
     for (const float rate : Hrtf::sampleRates)
     {
         const double distance = std::abs (static_cast<double> (rate) - sampleRate);
-        if (distance < bestDistance)
-        {
-            chosen = rate;
-            bestDistance = static_cast<float> (distance);
-        }
+        if (distance < nearest.distance)
+            nearest = { rate, static_cast<float> (distance) };
     }
+    return nearest;
+}
+} // namespace
 
-    tableRate = chosen;
-    size = Hrtf::tapCount (chosen);
+HrtfKernel HrtfTableChoice::kernelFor (double sampleRate) noexcept
+{
+    const float rate = nearestTable (sampleRate).rate;
+    return { Hrtf::tapCount (rate), rate };
+}
 
-    if (orvo::approximatelyEqual (bestDistance, 0.0f))
+void HrtfTableChoice::prepare (double sampleRate)
+{
+    const auto nearest = nearestTable (sampleRate);
+    const auto kernel = kernelFor (sampleRate);
+    tableRate = kernel.tableRate;
+    size = kernel.size;
+
+    if (orvo::approximatelyEqual (nearest.distance, 0.0f))
     {
-        orvo::logLine ("Sample rate : ", chosen, " Hz");
-        orvo::logLine ("HRTF size : ", size.load());
+        orvo::logLine ("Sample rate : ", kernel.tableRate, " Hz");
+        orvo::logLine ("HRTF size : ", kernel.size);
     }
     else
     {
-        orvo::logLine ("Warning : sample rate of ", sampleRate, " Hz not in possible sample rates, using HRTF at ", chosen, " Hz.");
+        orvo::logLine ("Warning : sample rate of ", sampleRate, " Hz not in possible sample rates, using HRTF at ", kernel.tableRate, " Hz.");
     }
 }

@@ -16,6 +16,8 @@ class HrtfTableChoice
 {
 public:
     void prepare (double sampleRate);
+    /** The kernel that a preparation at this rate chooses, without choosing it. */
+    static HrtfKernel kernelFor (double sampleRate) noexcept;
     HrtfKernel current() const { return { size, tableRate }; }
 
     int getSize() const { return size; }

@@ -58,6 +58,11 @@ public:
         them. Returns at once when nothing is pending. Never called beside calculate or prepare. */
     void completePendingResponses();
 
+    /** Samples of the longest response a request produces at its own rate: the reflections' or,
+        when the walls keep no reflection, the direct sound's. It follows from the request alone,
+        so it is known before any room is computed. */
+    static int longestResponseLength (const Request& request) noexcept;
+
     bool isCalculating() const;
     float getProgress() const;
     bool isBoxIrLoaded() const;
@@ -98,6 +103,14 @@ private:
         ResponseInUse boxInUse;
         ResponseInUse directInUse;
     };
+
+    struct ResponseLengths
+    {
+        int box = 0;    ///< the reflections', over order + 1 room diagonals
+        int direct = 0; ///< the direct sound's, over two
+    };
+
+    static ResponseLengths responseLengths (const Request& request, int order, int kernelSize) noexcept;
 
     void wireThreads();
     void stopRunningThreads();

@@ -245,25 +245,40 @@ void RoomEngine<Variant>::calculate (const Request& request)
 }
 
 template <typename Variant>
+typename RoomEngine<Variant>::ResponseLengths RoomEngine<Variant>::responseLengths (const Request& request, int order,
+                                                                                   int kernelSize) noexcept
+{
+    const float diagonal = LatticePlan::roomDiagonal (geometryOf (request));
+    const double spread = Encoder::lengthSpreadSeconds (request);
+    return { LatticePlan::responseLength (diagonal, order + 1, request.sampleRate, kernelSize, spread),
+             LatticePlan::responseLength (diagonal, 2, request.sampleRate, kernelSize, spread) };
+}
+
+template <typename Variant>
+int RoomEngine<Variant>::longestResponseLength (const Request& request) noexcept
+{
+    const int kernelSize = Encoder::kernelSize (Encoder::KernelSource::kernelFor (request.sampleRate));
+    const auto lengths = responseLengths (request, LatticePlan::reflectionOrder (request.damping), kernelSize);
+    return std::max (lengths.box, lengths.direct);
+}
+
+template <typename Variant>
 void RoomEngine<Variant>::handOver (int order)
 {
-    const float diagonal = LatticePlan::roomDiagonal (geometryOf (parameters));
     const auto kernel = kernelSource.current();
-    const int kernelSize = Encoder::kernelSize (kernel);
-    const double spread = Encoder::lengthSpreadSeconds (parameters);
-    const int boxLength = LatticePlan::responseLength (diagonal, order + 1, parameters.sampleRate, kernelSize, spread);
+    const auto lengths = responseLengths (parameters, order, Encoder::kernelSize (kernel));
 
     for (int i = 0; i < numThreads; ++i)
     {
         auto& worker = boxCalculators[static_cast<size_t> (i)];
         const auto xSlice = LatticePlan::slice (i, numThreads, order);
-        worker.setIrLength (boxLength);
+        worker.setIrLength (lengths.box);
         worker.setLattice (order, xSlice.start, xSlice.end);
         worker.setKernel (kernel);
         worker.resetProgress();
     }
 
-    directCalculator.setIrLength (LatticePlan::responseLength (diagonal, 2, parameters.sampleRate, kernelSize, spread));
+    directCalculator.setIrLength (lengths.direct);
     directCalculator.setLattice (1, 0, 1);
     directCalculator.setKernel (kernel);
     directCalculator.resetProgress();

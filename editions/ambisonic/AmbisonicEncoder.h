@@ -32,6 +32,7 @@ public:
     {
         void prepare (double) {}
         Kernel current() const { return {}; }
+        static Kernel kernelFor (double) noexcept { return {}; }
     };
 
     static int kernelSize (const Kernel&) noexcept { return kernelLength; }

@@ -117,7 +117,7 @@ TYPED_TEST_SUITE (FixedAnswers, EditionTypes, EditionName);
 TYPED_TEST (FixedAnswers, AreTheSameInEveryEdition)
 {
     EditionProcessor<TypeParam> processor;
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_GT (processor.getTailLengthSeconds(), 0.0) << "the reverb sounds on after its input";
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());

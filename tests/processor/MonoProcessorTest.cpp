@@ -101,6 +101,9 @@ public:
         block.applyGain (1, 0, block.getNumSamples(), 2.0f);
     }
 
+    /** Its responses last a second. */
+    static int longestResponseLength (const IrParameters& request) noexcept { return static_cast<int> (request.sampleRate); }
+
     // Every request is computed at once, so none is ever pending.
     bool isNewRequest (const IrParameters&) const { return true; }
     void completePendingResponses() {}

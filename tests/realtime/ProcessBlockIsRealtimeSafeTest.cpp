@@ -113,6 +113,32 @@ TYPED_TEST (Realtime, ProcessBlockNeitherAllocatesNorLocksWhileTheFirstResponses
     EXPECT_EQ (counts.locks, 0);
 }
 
+TYPED_TEST (Realtime, TailQueryNeitherAllocatesNorLocks)
+{
+    // A host may ask for the tail on its audio thread, with updates running or held back.
+    juce::ScopedJuceInitialiser_GUI juce;
+    EditionProcessor<TypeParam> processor;
+    testing::internal::CaptureStdout();
+    processor.prepareToPlay (48000.0, 512);
+    testing::internal::GetCapturedStdout();
+
+    RealtimeCounts counts;
+    double tails = 0.0;
+    {
+        RealtimeProbe probe;
+        for (const bool updating : { true, false, true })
+        {
+            processor.updateEnabled = updating;
+            tails += processor.getTailLengthSeconds();
+        }
+        counts = probe.counts();
+    }
+    EXPECT_GT (tails, 0.0);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
+    EXPECT_EQ (counts.locks, 0);
+}
+
 TEST (RealtimeProbe, SeesLocksAndAllocations)
 {
     // The probe sees what it should: a lock and an allocation outside processBlock.
