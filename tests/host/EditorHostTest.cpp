@@ -1,14 +1,47 @@
 #include "CaseName.h"
 #include "PluginHost.h"
+#include "WindowImages.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <optional>
 
 namespace
 {
+/** Keeps the display to one test that opens windows while it lives. Such a test grabs its
+    window from the screen, where another test's window at the same place would cover it: ctest
+    runs these tests one at a time, and this lock holds for any other runner too. */
+class DisplayLock
+{
+public:
+    DisplayLock()
+    {
+        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789.");
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("orvo-display-" + display + ".lock");
+        descriptor = ::open (file.getFullPathName().toRawUTF8(), O_CREAT | O_RDWR, 0666);
+        if (descriptor >= 0)
+            ::flock (descriptor, LOCK_EX);
+    }
+
+    ~DisplayLock()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+    }
+
+    DisplayLock (const DisplayLock&) = delete;
+    DisplayLock& operator= (const DisplayLock&) = delete;
+
+private:
+    int descriptor = -1;
+};
+
 /** A host's window around a plug-in's editor. */
 struct HostWindow : juce::DocumentWindow
 {
@@ -40,6 +73,50 @@ bool saveScreenshot (const juce::Component& component, const juce::File& file)
     const auto geometry = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
                         + "+" + juce::String (area.getY());
     return run ({ "import", "-window", "root", "-crop", geometry, "+repage", file.getFullPathName() }).has_value() && file.existsAsFile();
+}
+
+/** Checks that the plug-in's window on the screen is this edition's window in the settings the
+    test gave it, against the same edition's window drawn at the same size by window_snapshot.
+    The screen's copy goes to `screenshot`; a mismatch also leaves the drawn one beside it. */
+void expectItsOwnWindow (const HostedEdition& edition, const juce::Component& hostSideEditor, const juce::File& screenshot)
+{
+    screenshot.getParentDirectory().createDirectory();
+    ASSERT_TRUE (saveScreenshot (hostSideEditor, screenshot));
+    const auto grabbed = juce::ImageFileFormat::loadFrom (screenshot);
+    ASSERT_TRUE (grabbed.isValid());
+    EXPECT_EQ (grabbed.getWidth(), edition.windowWidth);
+    EXPECT_EQ (grabbed.getHeight(), 480);
+
+    const juce::TemporaryFile drawnFile (".png");
+    juce::StringArray command { ORVO_WINDOW_SNAPSHOT, edition.name, juce::String (edition.windowWidth), "480",
+                                drawnFile.getFile().getFullPathName() };
+    for (const auto& [id, value] : edition.savedSettings)
+        command.add (juce::String (id) + "=" + juce::String (value));
+    ASSERT_TRUE (run (command).has_value()) << command.joinIntoString (" ");
+    const auto drawn = juce::ImageFileFormat::loadFrom (drawnFile.getFile());
+
+    const bool same = WindowImages::showSameWindow (grabbed, drawn);
+    EXPECT_TRUE (same) << screenshot.getFileName() << ": " << WindowImages::between (grabbed, drawn).differingShare * 100.0
+                       << " % of the pixels differ from the edition's own window";
+    const auto drawnCopy = screenshot.getSiblingFile ("drawn-" + screenshot.getFileName());
+    drawnCopy.deleteFile();
+    if (! same)
+        drawnFile.getFile().copyFileTo (drawnCopy);
+}
+
+/** The plug-in in the settings its window is checked in, its room computed, and the pointer out
+    of the way of any control it could light up. */
+LoadedPlugin loadForItsWindow (const HostedEdition& edition, PluginFormat format)
+{
+    juce::Desktop::setMousePosition ({ 0, 0 });
+    auto plugin = loadPlugin (edition, format, 48000.0, 512);
+    if (plugin.instance == nullptr)
+        return plugin;
+    for (const auto& [id, value] : edition.savedSettings)
+        setParameter (plugin, id, value);
+    prepare (plugin, 48000.0, 512);
+    EXPECT_TRUE (waitForResponses (plugin, 48000.0, 512));
+    return plugin;
 }
 
 /** The area that the host's window keeps for the plug-in's own window: JUCE's VST3 hosting
@@ -91,6 +168,45 @@ void expectPluginWindowSize (juce::Component& hostSideEditor, int width, int hei
     EXPECT_EQ (pluginWindowSize (*area).toString().toStdString(), juce::Point<int> (width, height).toString().toStdString()) << when;
 }
 
+/** The plug-in's window in a host's window near the screen's top left, while it lives; then
+    closed as a host closes it. */
+class ShownEditor
+{
+public:
+    explicit ShownEditor (juce::AudioPluginInstance& instance) : editor (instance.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+        window->setContentNonOwned (editor, true);
+        window->setTopLeftPosition (40, 40);
+        window->setVisible (true);
+        pumpMessages (400);
+    }
+
+    ~ShownEditor()
+    {
+        window->clearContentComponent();
+        delete editor;
+        window.reset();
+        pumpMessages (200);
+    }
+
+    ShownEditor (const ShownEditor&) = delete;
+    ShownEditor& operator= (const ShownEditor&) = delete;
+
+    std::unique_ptr<HostWindow> window = std::make_unique<HostWindow>();
+    juce::AudioProcessorEditor* const editor;
+};
+
+/** Lets the progress bars finish, then checks the window against the edition's own. */
+void expectItsOwnWindowOnceItIsIdle (const HostedEdition& edition, juce::AudioPluginInstance& instance,
+                                     const juce::Component& hostSideEditor, const juce::String& screenshot)
+{
+    renderImpulse (instance, 0.0f, 0.0f, 48000, 512);
+    pumpMessages (1500);
+    expectItsOwnWindow (edition, hostSideEditor, artifactsFolder().getChildFile (screenshot));
+}
+
 class HostedEditor : public ::testing::TestWithParam<HostedEdition> {};
 
 TEST_P (HostedEditor, OpensResizesAndClosesRepeatedly)
@@ -98,59 +214,69 @@ TEST_P (HostedEditor, OpensResizesAndClosesRepeatedly)
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display: run through tools/with-display.sh";
 
+    const DisplayLock display;
     const auto& edition = GetParam();
-    auto plugin = loadPlugin (edition, PluginFormat::vst3, 48000.0, 512);
+    auto plugin = loadForItsWindow (edition, PluginFormat::vst3);
     ASSERT_NE (plugin.instance, nullptr);
     auto& instance = *plugin.instance;
     ASSERT_TRUE (instance.hasEditor());
-    prepare (plugin, 48000.0, 512);
 
     for (int round = 0; round < 4; ++round)
     {
         const auto when = [round] (const char* what) { return std::string (what) + " in round " + std::to_string (round); };
-        auto window = std::make_unique<HostWindow>();
-        auto* editor = instance.createEditorIfNeeded();
+        const ShownEditor shown (instance);
+        auto* editor = shown.editor;
         ASSERT_NE (editor, nullptr) << "round " << round;
-        window->setContentNonOwned (editor, true);
-        window->setTopLeftPosition (40, 40);
-        window->setVisible (true);
-        pumpMessages (400);
 
         EXPECT_EQ (editor->getWidth(), edition.windowWidth) << "round " << round;
         EXPECT_EQ (editor->getHeight(), 480) << "round " << round;
         expectPluginWindowSize (*editor, edition.windowWidth, 480, when ("opened"));
 
-        resizeHostWindow (*window, 820, 560);
+        resizeHostWindow (*shown.window, 820, 560);
         EXPECT_EQ (editor->getWidth(), 820);
         EXPECT_EQ (editor->getHeight(), 560);
         expectPluginWindowSize (*editor, 820, 560, when ("enlarged"));
 
-        resizeHostWindow (*window, 420, 320);
+        resizeHostWindow (*shown.window, 420, 320);
         expectPluginWindowSize (*editor, 420, 320, when ("shrunk"));
 
-        resizeHostWindow (*window, edition.windowWidth, 480);
+        resizeHostWindow (*shown.window, edition.windowWidth, 480);
         pumpMessages (200);
         expectPluginWindowSize (*editor, edition.windowWidth, 480, when ("restored"));
 
         if (round == 3)
-        {
-            renderImpulse (instance, 0.0f, 0.0f, 48000, 512); // lets the progress bars finish
-            pumpMessages (1500);
-            const auto file = artifactsFolder().getChildFile (edition.screenshot);
-            artifactsFolder().createDirectory();
-            ASSERT_TRUE (saveScreenshot (*editor, file));
-            const auto image = juce::ImageFileFormat::loadFrom (file);
-            ASSERT_TRUE (image.isValid());
-            EXPECT_EQ (image.getWidth(), edition.windowWidth);
-            EXPECT_EQ (image.getHeight(), 480);
-            // The plug-in drew its own window: the pad's black and the background's blue.
-            EXPECT_NE (image.getPixelAt (100, 300).getBrightness(), image.getPixelAt (5, 5).getBrightness());
-        }
+            expectItsOwnWindowOnceItIsIdle (edition, instance, *editor, edition.screenshot);
+    }
 
-        window->clearContentComponent();
-        delete editor;
-        window.reset();
-        pumpMessages (200);
+    EXPECT_EQ (instance.getActiveEditor(), nullptr);
+    instance.releaseResources();
+}
+
+/** JUCE's VST2 hosting does not resize a plug-in's window: it opens and closes it at its size. */
+class HostedVst2Editor : public ::testing::TestWithParam<HostedEdition> {};
+
+TEST_P (HostedVst2Editor, OpensAtItsSizeShowingItsOwnEditionsWindow)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display: run through tools/with-display.sh";
+
+    const DisplayLock display;
+    const auto& edition = GetParam();
+    auto plugin = loadForItsWindow (edition, PluginFormat::vst2);
+    ASSERT_NE (plugin.instance, nullptr);
+    auto& instance = *plugin.instance;
+    ASSERT_TRUE (instance.hasEditor());
+
+    for (int round = 0; round < 2; ++round)
+    {
+        const ShownEditor shown (instance);
+        ASSERT_NE (shown.editor, nullptr) << "round " << round;
+        EXPECT_EQ (shown.editor->getWidth(), edition.windowWidth) << "round " << round;
+        EXPECT_EQ (shown.editor->getHeight(), 480) << "round " << round;
+
+        if (round == 1)
+            expectItsOwnWindowOnceItIsIdle (edition, instance, *shown.editor,
+                                            juce::String (edition.screenshot).upToLastOccurrenceOf (".png", false, false) + "-vst2.png");
     }
 
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
@@ -158,4 +284,5 @@ TEST_P (HostedEditor, OpensResizesAndClosesRepeatedly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Editions, HostedEditor, ::testing::ValuesIn (hostedEditions()), CaseName());
+INSTANTIATE_TEST_SUITE_P (Editions, HostedVst2Editor, ::testing::ValuesIn (hostedEditions()), CaseName());
 } // namespace

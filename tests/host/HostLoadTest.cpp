@@ -5,8 +5,6 @@
 
 namespace
 {
-using EditionAndFormat = std::tuple<HostedEdition, PluginFormat>;
-
 class HostedPlugin : public ::testing::TestWithParam<EditionAndFormat> {};
 
 TEST_P (HostedPlugin, ShowsItsIdentityParametersAndBuses)
@@ -250,12 +248,10 @@ TEST_P (AmbisonicEditionPlugin, TurnsWithTheHeadWithoutRecalculating)
     EXPECT_LT (largestDifference (turned, x, ahead, y, -1.0f), 2e-3f * peak) << "X becomes -Y";
 }
 
-const auto formats = ::testing::Values (PluginFormat::vst3, PluginFormat::vst2);
-
-INSTANTIATE_TEST_SUITE_P (Editions, HostedPlugin, ::testing::Combine (::testing::ValuesIn (hostedEditions()), formats), CaseName());
+INSTANTIATE_TEST_SUITE_P (Editions, HostedPlugin, ::testing::Combine (::testing::ValuesIn (hostedEditions()), everyFormat), CaseName());
 
 INSTANTIATE_TEST_SUITE_P (Editions, PreparedPlugin,
-                          ::testing::Combine (::testing::ValuesIn (hostedEditions()), formats, ::testing::Values (44100.0, 48000.0)),
+                          ::testing::Combine (::testing::ValuesIn (hostedEditions()), everyFormat, ::testing::Values (44100.0, 48000.0)),
                           CaseName());
 
 std::vector<HostedEdition> editionsWithMicrophones()
@@ -268,12 +264,12 @@ std::vector<HostedEdition> editionsWithMicrophones()
 }
 
 INSTANTIATE_TEST_SUITE_P (Editions, MicrophonePairPlugin,
-                          ::testing::Combine (::testing::ValuesIn (editionsWithMicrophones()), formats,
+                          ::testing::Combine (::testing::ValuesIn (editionsWithMicrophones()), everyFormat,
                                               ::testing::Values (44100.0, 48000.0)),
                           CaseName());
 
 INSTANTIATE_TEST_SUITE_P (Ambisonic, AmbisonicEditionPlugin,
-                          ::testing::Combine (::testing::Values (hostedEdition ("Orvo3DA_stereoin")), formats,
+                          ::testing::Combine (::testing::Values (hostedEdition ("Orvo3DA_stereoin")), everyFormat,
                                               ::testing::Values (44100.0, 48000.0)),
                           CaseName());
 } // namespace

@@ -15,8 +15,6 @@
 
 namespace
 {
-using EditionAndFormat = std::tuple<HostedEdition, PluginFormat>;
-
 /** Threads that keep the processor busy while they live, as other programs on a loaded machine. */
 class BusyThreads
 {
@@ -252,7 +250,6 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
     EXPECT_TRUE (sameEnergyInWindows (last, expected, static_cast<int> (0.05 * rate)));
 }
 
-const auto formats = ::testing::Values (PluginFormat::vst3, PluginFormat::vst2);
 
-INSTANTIATE_TEST_SUITE_P (Editions, OfflineRendering, ::testing::Combine (::testing::ValuesIn (hostedEditions()), formats), CaseName());
+INSTANTIATE_TEST_SUITE_P (Editions, OfflineRendering, ::testing::Combine (::testing::ValuesIn (hostedEditions()), everyFormat), CaseName());
 } // namespace

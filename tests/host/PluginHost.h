@@ -4,10 +4,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <gtest/gtest.h>
+
 #include <sched.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 enum class PluginFormat
 {
@@ -16,6 +19,10 @@ enum class PluginFormat
 };
 
 inline std::string caseNamePart (PluginFormat format) { return format == PluginFormat::vst3 ? "VST3" : "VST2"; }
+
+/** Most host tests run every edition in every format. */
+using EditionAndFormat = std::tuple<HostedEdition, PluginFormat>;
+inline const auto everyFormat = ::testing::Values (PluginFormat::vst3, PluginFormat::vst2);
 
 struct LoadedPlugin
 {
