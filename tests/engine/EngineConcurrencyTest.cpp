@@ -33,15 +33,6 @@ void prepareQuietly (BoxRoomIR& engine, double sampleRate)
     testing::internal::GetCapturedStdout();
 }
 
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-    return true;
-}
-
 TEST (EngineConcurrency, RequestsArrivingWhileWorkersRunRestartThemInOrder)
 {
     BoxRoomIR engine (BoxRoomIR::Options { 4, 5 });

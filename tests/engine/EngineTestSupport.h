@@ -3,6 +3,7 @@
 #include "editions/ambisonic/AmbisonicBoxRoomIR.h"
 #include "editions/stereo2d/BoxRoomIR2D.h"
 #include "engine/BoxRoomIR.h"
+#include "FiniteAudio.h"
 #include "engine/IrParameters.h"
 
 #include <gtest/gtest.h>

@@ -84,15 +84,6 @@ protected:
         engine.calculate (request);
         return withoutDoneLines (splitLines (testing::internal::GetCapturedStdout()));
     }
-
-    static bool allFinite (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    return false;
-        return true;
-    }
 };
 
 using Variants = ::testing::Types<Planar, Ambisonic>;
@@ -120,7 +111,7 @@ TYPED_TEST (VariantConcurrency, RequestsArrivingWhileWorkersRunRestartThemInOrde
     ASSERT_TRUE (loaded);
 
     const auto out = impulseResponseOf (engine, 20000, 256);
-    EXPECT_TRUE (this->allFinite (out));
+    EXPECT_TRUE (allFinite (out));
     EXPECT_GT (out.getMagnitude (0, 20000), 0.0f);
 }
 

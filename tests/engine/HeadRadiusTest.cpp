@@ -1,4 +1,5 @@
 #include "CaseName.h"
+#include "EngineTestSupport.h"
 #include "ReferenceRenderer.h"
 #include "RoomRequest.h"
 #include "engine/ImageSource.h"
@@ -106,15 +107,6 @@ std::vector<float> peaks (const juce::AudioBuffer<float>& out)
     for (int channel = 0; channel < out.getNumChannels(); ++channel)
         result.push_back (out.getMagnitude (channel, 0, out.getNumSamples()));
     return result;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& out)
-{
-    for (int channel = 0; channel < out.getNumChannels(); ++channel)
-        for (int i = 0; i < out.getNumSamples(); ++i)
-            if (! std::isfinite (out.getSample (channel, i)))
-                return false;
-    return true;
 }
 
 /** Samples in which the two renderings differ at all. */

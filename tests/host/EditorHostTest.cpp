@@ -207,29 +207,52 @@ void expectItsOwnWindowOnceItIsIdle (const HostedEdition& edition, juce::AudioPl
     expectItsOwnWindow (edition, hostSideEditor, artifactsFolder().getChildFile (screenshot));
 }
 
-class HostedEditor : public ::testing::TestWithParam<HostedEdition> {};
+/** A test of one edition's window, holding the display while it lives. */
+class HostedWindowTest : public ::testing::TestWithParam<HostedEdition>
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs a display: run through tools/with-display.sh";
+        display = std::make_unique<DisplayLock>();
+    }
+
+    /** Loads the plug-in for its window; whether it has one. */
+    bool load (PluginFormat format)
+    {
+        plugin = loadForItsWindow (GetParam(), format);
+        return plugin.instance != nullptr && plugin.instance->hasEditor();
+    }
+
+    /** Whether the window opened at the edition's size. */
+    ::testing::AssertionResult opensAtItsSize (const ShownEditor& shown) const
+    {
+        if (shown.editor == nullptr)
+            return ::testing::AssertionFailure() << "no window";
+        if (shown.editor->getWidth() != GetParam().windowWidth || shown.editor->getHeight() != 480)
+            return ::testing::AssertionFailure() << "opened at " << shown.editor->getBounds().toString();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<DisplayLock> display;
+    LoadedPlugin plugin;
+};
+
+class HostedEditor : public HostedWindowTest {};
 
 TEST_P (HostedEditor, OpensResizesAndClosesRepeatedly)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "needs a display: run through tools/with-display.sh";
-
-    const DisplayLock display;
     const auto& edition = GetParam();
-    auto plugin = loadForItsWindow (edition, PluginFormat::vst3);
-    ASSERT_NE (plugin.instance, nullptr);
+    ASSERT_TRUE (load (PluginFormat::vst3));
     auto& instance = *plugin.instance;
-    ASSERT_TRUE (instance.hasEditor());
 
     for (int round = 0; round < 4; ++round)
     {
         const auto when = [round] (const char* what) { return std::string (what) + " in round " + std::to_string (round); };
         const ShownEditor shown (instance);
+        ASSERT_TRUE (opensAtItsSize (shown)) << "round " << round;
         auto* editor = shown.editor;
-        ASSERT_NE (editor, nullptr) << "round " << round;
-
-        EXPECT_EQ (editor->getWidth(), edition.windowWidth) << "round " << round;
-        EXPECT_EQ (editor->getHeight(), 480) << "round " << round;
         expectPluginWindowSize (*editor, edition.windowWidth, 480, when ("opened"));
 
         resizeHostWindow (*shown.window, 820, 560);
@@ -253,26 +276,18 @@ TEST_P (HostedEditor, OpensResizesAndClosesRepeatedly)
 }
 
 /** JUCE's VST2 hosting does not resize a plug-in's window: it opens and closes it at its size. */
-class HostedVst2Editor : public ::testing::TestWithParam<HostedEdition> {};
+class HostedVst2Editor : public HostedWindowTest {};
 
 TEST_P (HostedVst2Editor, OpensAtItsSizeShowingItsOwnEditionsWindow)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "needs a display: run through tools/with-display.sh";
-
-    const DisplayLock display;
     const auto& edition = GetParam();
-    auto plugin = loadForItsWindow (edition, PluginFormat::vst2);
-    ASSERT_NE (plugin.instance, nullptr);
+    ASSERT_TRUE (load (PluginFormat::vst2));
     auto& instance = *plugin.instance;
-    ASSERT_TRUE (instance.hasEditor());
 
     for (int round = 0; round < 2; ++round)
     {
         const ShownEditor shown (instance);
-        ASSERT_NE (shown.editor, nullptr) << "round " << round;
-        EXPECT_EQ (shown.editor->getWidth(), edition.windowWidth) << "round " << round;
-        EXPECT_EQ (shown.editor->getHeight(), 480) << "round " << round;
+        ASSERT_TRUE (opensAtItsSize (shown)) << "round " << round;
 
         if (round == 1)
             expectItsOwnWindowOnceItIsIdle (edition, instance, *shown.editor,

@@ -115,15 +115,6 @@ int onset (const juce::AudioBuffer<float>& audio, int channel)
     return -1;
 }
 
-bool allFinite (const juce::AudioBuffer<float>& audio)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (audio.getSample (channel, i)))
-                return false;
-    return true;
-}
-
 bool waitForResponses (LoadedPlugin& plugin, double sampleRate, int blockSize)
 {
     setRenderingOffline (plugin, true, sampleRate, blockSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FiniteAudio.h"
 #include "HostedEditions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -84,5 +85,3 @@ double energy (const juce::AudioBuffer<float>& audio, int channel, int start, in
 
 /** First sample whose magnitude reaches a tenth of the channel's peak. */
 int onset (const juce::AudioBuffer<float>& audio, int channel);
-
-bool allFinite (const juce::AudioBuffer<float>& audio);

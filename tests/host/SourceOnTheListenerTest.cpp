@@ -87,7 +87,9 @@ TEST_P (SourceOnTheListener, IsHeardCentredAtTheLevelOfTheHeadsRadius)
         EXPECT_LE (largestDifference (out, 0, 1), 1e-6f * left) << "left equals right";
         // The cardioid mid and the omnidirectional one take a source straight ahead whole.
         if (model == 1 || model == 2)
+        {
             EXPECT_GT (left, 0.98f * lowPassed / headRadius);
+        }
     }
 }
 

@@ -1,15 +1,8 @@
 #include "CaseName.h"
-#include "EditionLibraries.h"
-// The fst headers mark the codes of the surround arrangements and speakers as not known for
-// certain (deprecated, with stand-in values); the plug-ins are built with the same values.
-#define FST_DONT_DEPRECATE_UNKNOWN
-#include "pluginterfaces/vst2.x/aeffectx.h"
+#include "Vst2Library.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <cstring>
 #include <vector>
 
 namespace
@@ -45,20 +38,10 @@ const Vst2Edition editions[] = {
     { "Orvo2D_monoin", "Orvo2D mono in", "OV21", mono, stereo },
 };
 
-const char* libraryOf (const char* edition)
-{
-    for (const auto& library : editionLibraries)
-        if (std::strcmp (library.name, edition) == 0)
-            return library.vst2;
-    return "";
-}
-
 t_fstPtrInt hostCallback (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 {
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
-
-using EntryPoint = AEffect* (*) (audioMasterCallback);
 
 void expectArrangement (const VstSpeakerArrangement& actual, const Arrangement& expected, const char* what)
 {
@@ -73,13 +56,9 @@ class Vst2Interface : public ::testing::TestWithParam<Vst2Edition> {};
 TEST_P (Vst2Interface, AnswersWithItsIdentityAndSpeakerArrangements)
 {
     const auto& edition = GetParam();
-    void* library = dlopen (libraryOf (edition.name), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (library, nullptr) << dlerror();
-    auto entry = reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain"));
-    ASSERT_NE (entry, nullptr);
-
-    AEffect* effect = entry (hostCallback);
-    ASSERT_NE (effect, nullptr);
+    const OpenedEffect opened (edition.name, hostCallback);
+    AEffect* effect = opened.effect;
+    ASSERT_NE (effect, nullptr) << opened.error;
     const auto* code = edition.code;
     EXPECT_EQ (effect->uniqueID, (code[0] << 24) | (code[1] << 16) | (code[2] << 8) | code[3]);
     EXPECT_EQ (effect->version, 5);
@@ -105,7 +84,6 @@ TEST_P (Vst2Interface, AnswersWithItsIdentityAndSpeakerArrangements)
     EXPECT_STREQ (vendor, "Zentravo");
 
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0);
-    dlclose (library);
 }
 
 INSTANTIATE_TEST_SUITE_P (Editions, Vst2Interface, ::testing::ValuesIn (editions), CaseName());

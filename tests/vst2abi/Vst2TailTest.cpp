@@ -1,17 +1,12 @@
 #include "CaseName.h"
-#include "EditionLibraries.h"
 #include "ResponseLength.h"
-#define FST_DONT_DEPRECATE_UNKNOWN
-#include "pluginterfaces/vst2.x/aeffectx.h"
+#include "Vst2Library.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <atomic>
-#include <functional>
 #include <chrono>
-#include <cstring>
+#include <functional>
 #include <thread>
 
 // The tail as a VST2 host asks for it and learns of its changes, by the numbers hosts use.
@@ -58,16 +53,6 @@ t_fstPtrInt recordingHost (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
 
-using EntryPoint = AEffect* (*) (audioMasterCallback);
-
-const char* libraryOf (const char* edition)
-{
-    for (const auto& library : editionLibraries)
-        if (std::strcmp (library.name, edition) == 0)
-            return library.vst2;
-    return "";
-}
-
 bool waitFor (const std::function<bool()>& condition)
 {
     for (int i = 0; i < 300 && ! condition(); ++i)
@@ -80,12 +65,9 @@ class Vst2Tail : public ::testing::TestWithParam<TailEdition> {};
 TEST_P (Vst2Tail, IsAnsweredByNumberAndToldWhenItChanges)
 {
     const auto& edition = GetParam();
-    void* library = dlopen (libraryOf (edition.name), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (library, nullptr) << dlerror();
-    auto entry = reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain"));
-    ASSERT_NE (entry, nullptr);
-    AEffect* effect = entry (recordingHost);
-    ASSERT_NE (effect, nullptr);
+    const OpenedEffect opened (edition.name, recordingHost);
+    AEffect* effect = opened.effect;
+    ASSERT_NE (effect, nullptr) << opened.error;
 
     // A plug-in flagged so may be stopped as soon as its input is silent, cutting the reverb off.
     EXPECT_EQ (effect->flags & effFlagsNoSoundInStop, 0);
@@ -114,7 +96,6 @@ TEST_P (Vst2Tail, IsAnsweredByNumberAndToldWhenItChanges)
 
     effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
-    dlclose (library);
 }
 
 INSTANTIATE_TEST_SUITE_P (Editions, Vst2Tail, ::testing::ValuesIn (editions), CaseName());

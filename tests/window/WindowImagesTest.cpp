@@ -33,10 +33,14 @@ TEST (WindowImages, TellEveryEditionsWindowFromEveryOther)
     {
         EXPECT_TRUE (WindowImages::showSameWindow (windows[i], drawWindow (editionTable()[i]))) << editionTable()[i].name;
         for (size_t j = 0; j < windows.size(); ++j)
+        {
             if (j != i)
+            {
                 EXPECT_FALSE (WindowImages::showSameWindow (windows[i], windows[j]))
                     << editionTable()[i].name << " against " << editionTable()[j].name << ": "
                     << WindowImages::between (windows[i], windows[j]).differingShare;
+            }
+        }
     }
 }
 
