@@ -137,6 +137,7 @@ void EditionProcessor<Edition>::renderChunk (juce::AudioBuffer<float>& chunk)
         auto& engine = this->engine (source);
         engine.directGain = juce::Decibels::decibelsToGain (directLevel->load());
         engine.reflectionsGain = juce::Decibels::decibelsToGain (reflectionsLevel->load());
+        engine.offline = isNonRealtime();
     }
 
     this->engine (0).process (chunk);

@@ -14,4 +14,6 @@ struct EngineOptions
     /** Called by every calculator after each image it renders: tests slow the renderers down
         with it, as a loaded machine does. */
     std::function<void()> afterEachImage = nullptr;
+    /** Called by the far-part thread after each step of its work: tests make it fall behind. */
+    std::function<void()> afterEachFarPartStep = nullptr;
 };

@@ -5,10 +5,13 @@
 // place into scratch memory allocated with the plan, and copy the result where JUCE wants it.
 // JUCE's flags, which say the arrays may be unaligned, are kept. The scratch memory belongs to
 // the plan, so one FFT object transforms on one thread at a time, as each convolution's do.
+// FFTW's planner is not thread-safe: JUCE's loaders and the far part's threads plan at the same
+// time, so planning and destroying plans is serialised here, where every such call arrives.
 
 #include <fftw3.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace
 {
@@ -27,6 +30,12 @@ fftwf_plan wrapped (fftwf_plan plan, fftwf_complex* scratch, int scratchComplexe
 
 OutOfPlacePlan& unwrapped (fftwf_plan plan) { return *reinterpret_cast<OutOfPlacePlan*> (plan); }
 
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 fftwf_complex* complexes (float* data) { return reinterpret_cast<fftwf_complex*> (data); }
 } // namespace
 
@@ -42,12 +51,14 @@ extern "C"
 
     fftwf_plan __wrap_fftwf_plan_dft_1d (int n, fftwf_complex* input, fftwf_complex*, int sign, unsigned flags)
     {
+        const std::lock_guard<std::mutex> lock (plannerLock());
         auto* scratch = fftwf_alloc_complex (static_cast<size_t> (n));
         return wrapped (__real_fftwf_plan_dft_1d (n, input, scratch, sign, flags), scratch, n);
     }
 
     fftwf_plan __wrap_fftwf_plan_dft_r2c_1d (int n, float* input, fftwf_complex*, unsigned flags)
     {
+        const std::lock_guard<std::mutex> lock (plannerLock());
         auto* scratch = fftwf_alloc_complex (static_cast<size_t> (n / 2 + 1));
         return wrapped (__real_fftwf_plan_dft_r2c_1d (n, input, scratch, flags), scratch, n / 2 + 1);
     }
@@ -56,12 +67,14 @@ extern "C"
     // transform destroys its input, and JUCE's output is its input.
     fftwf_plan __wrap_fftwf_plan_dft_c2r_1d (int n, fftwf_complex*, float* output, unsigned flags)
     {
+        const std::lock_guard<std::mutex> lock (plannerLock());
         auto* scratch = fftwf_alloc_complex (static_cast<size_t> (n / 2 + 1));
         return wrapped (__real_fftwf_plan_dft_c2r_1d (n, scratch, output, flags), scratch, n / 2 + 1);
     }
 
     void __wrap_fftwf_destroy_plan (fftwf_plan plan)
     {
+        const std::lock_guard<std::mutex> lock (plannerLock());
         auto* outOfPlace = &unwrapped (plan);
         __real_fftwf_destroy_plan (outOfPlace->plan);
         fftwf_free (outOfPlace->scratch);

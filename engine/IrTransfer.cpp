@@ -1,6 +1,7 @@
 #include "IrTransfer.h"
 
 #include "ApproximatelyEqual.h"
+#include "ResponseConvolution.h"
 
 #include <algorithm>
 
@@ -14,10 +15,11 @@ IrTransfer::IrTransfer (int bufferBound) : juce::Thread ("transfer"), maxBuffers
 IrTransfer::~IrTransfer() = default;
 
 void IrTransfer::setBuffers (juce::AudioBuffer<float>* firstBuffer) { buffers = firstBuffer; }
-void IrTransfer::setConvolution (juce::dsp::Convolution* target) { convolution = target; }
+void IrTransfer::setConvolution (ResponseConvolution* target) { convolution = target; }
 void IrTransfer::setBusyFlags (std::atomic<bool>* firstFlag) { busyFlags = firstFlag; }
 void IrTransfer::setFinishedFlags (std::atomic<bool>* firstFlag) { finishedFlags = firstFlag; }
 void IrTransfer::setSampleRate (double rate) { sampleRate = rate; }
+void IrTransfer::setHeadLength (int length) { headLength = length; }
 void IrTransfer::setResponseRate (double rate) { responseRate = rate; }
 
 int IrTransfer::setNumBuffers (int n)
@@ -67,12 +69,17 @@ void IrTransfer::run()
         for (int channel = 0; channel < 2; ++channel)
             sum.addFrom (channel, 0, buffers[j], channel, 0, buffers[j].getNumSamples());
 
-    postResponse (sum);
-    done = true;
+    if (postResponse (sum))
+        done = true;
 }
 
-void IrTransfer::postResponse (const juce::AudioBuffer<float>& response)
+bool IrTransfer::postResponse (const juce::AudioBuffer<float>& response)
 {
+    // Cut and transformed here, off the audio thread; a stop request abandons it.
+    auto prepared = PreparedResponse::build (response, responseRate, headLength, [this] { return threadShouldExit(); });
+    if (prepared == nullptr)
+        return false;
+
     // Take the mailbox, also back from an uncollected response; wait while the audio thread
     // is moving one out.
     for (;;)
@@ -86,9 +93,9 @@ void IrTransfer::postResponse (const juce::AudioBuffer<float>& response)
         juce::Thread::yield();
     }
 
-    pendingResponse.makeCopyOf (response);
-    pendingSampleRate = responseRate;
+    pendingResponse = std::move (prepared);
     mailbox = ready;
+    return true;
 }
 
 bool IrTransfer::loadPendingResponse() noexcept
@@ -97,12 +104,10 @@ bool IrTransfer::loadPendingResponse() noexcept
     if (! mailbox.compare_exchange_strong (expected, taking))
         return false;
 
-    const bool sameRate = orvo::approximatelyEqual (pendingSampleRate, sampleRate.load());
-
-    // Moving the buffer into the convolution hands over its memory without allocating.
+    // Moved, not freed: a dropped response stays here until the next one replaces it.
+    const bool sameRate = orvo::approximatelyEqual (pendingResponse->getSampleRate(), sampleRate.load());
     if (sameRate)
-        convolution->loadImpulseResponse (std::move (pendingResponse), pendingSampleRate, juce::dsp::Convolution::Stereo::yes,
-                                          juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+        convolution->load (std::move (pendingResponse));
     mailbox = empty;
     return sameRate;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "PreparedResponse.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
+
+class ResponseConvolution;
 
 /** A "transfer" thread that waits until none of its calculators is busy, sums their buffers
-    into the first one and hands a copy of the sum to a convolution. Polling keeps the
-    calculators free of any knowledge of who collects their work.
+    into the first one and hands a copy of the sum, prepared for the convolution (its head cut,
+    its far part transformed), to a convolution. Polling keeps the calculators free of any
+    knowledge of who collects their work.
 
     Beside each busy flag it reads the calculator's finished flag: a calculator that was stopped
     before the end of its slice leaves a partial response, and a sum over it is never handed on.
@@ -14,7 +20,8 @@
     JUCE's convolution must load on the thread that processes it, so the copy waits here until
     the audio thread collects it with loadPendingResponse, without locking or allocating. The
     copy carries the rate it was rendered at: a response rendered before a re-preparation at
-    another rate is dropped rather than played at the wrong speed. */
+    another rate is dropped rather than played at the wrong speed. A dropped or replaced copy is
+    freed here, never on the audio thread. */
 class IrTransfer : public juce::Thread
 {
 public:
@@ -25,20 +32,23 @@ public:
     void run() override;
 
     void setBuffers (juce::AudioBuffer<float>* firstBuffer);
-    void setConvolution (juce::dsp::Convolution* target);
+    void setConvolution (ResponseConvolution* target);
     void setBusyFlags (std::atomic<bool>* firstFlag);
     /** One flag per buffer, raised by its calculator once its last run covered its whole slice. */
     void setFinishedFlags (std::atomic<bool>* firstFlag);
     /** The rate the convolution is prepared for. */
     void setSampleRate (double rate);
+    /** The head the convolution takes of a response: where its far part begins. */
+    void setHeadLength (int length);
     /** The rate the calculators of the next run render at; set while the thread is stopped. */
     void setResponseRate (double rate);
     /** Watches n buffers and flags, at most maxBuffers; returns that limit. */
     int setNumBuffers (int n);
     bool isDone() const;
 
-    /** Audio thread: loads a response that is waiting, if any, into the convolution; true when
-        it did. A response of another rate than the convolution's is dropped. */
+    /** Audio thread: loads a response that is waiting, if any, into the convolution, which must
+        be able to take it; true when it did. A response of another rate than the convolution's
+        is dropped. */
     bool loadPendingResponse() noexcept;
 
     /** Whether a response waits for the audio thread. */
@@ -47,7 +57,7 @@ public:
 private:
     bool anyBusy() const;
     bool allFinished() const;
-    void postResponse (const juce::AudioBuffer<float>& response);
+    bool postResponse (const juce::AudioBuffer<float>& response);
 
     enum Mailbox
     {
@@ -59,17 +69,17 @@ private:
 
     const int maxBuffers;
     juce::AudioBuffer<float>* buffers = nullptr;
-    juce::dsp::Convolution* convolution = nullptr;
+    ResponseConvolution* convolution = nullptr;
     std::atomic<bool>* busyFlags = nullptr;
     std::atomic<bool>* finishedFlags = nullptr;
     std::atomic<bool> done { false };
     std::atomic<double> sampleRate { 0.0 };
+    std::atomic<int> headLength { 0 };
     double responseRate = 0.0;
     int numBuffers = 0;
 
     std::atomic<int> mailbox { empty };
-    juce::AudioBuffer<float> pendingResponse;
-    double pendingSampleRate = 0.0;
+    std::unique_ptr<PreparedResponse> pendingResponse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IrTransfer)
 };

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "EngineOptions.h"
+#include "FarPartInput.h"
+#include "FarPartWorker.h"
 #include "ImageCalculator.h"
 #include "IrTransfer.h"
-#include "ReflectionsConvolution.h"
-#include "ResponseInUse.h"
+#include "ResponseConvolution.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -20,8 +21,10 @@
     lattice's dimensions, the bound and rule of the worker count, and what a stopped calculator
     does with its busy flag. Every variant has this same public shape.
 
-    A path renders silence until its first computed response is in use. Threads are never
-    killed: a stop that outlasts its time-out is waited for before the thread is reused. */
+    Each response renders its head on the audio thread and its far part on the engine's
+    "far part" thread (see ResponseConvolution). A path renders silence until its first
+    computed response is in use. Threads are never killed: a stop that outlasts its time-out
+    is waited for before the thread is reused. */
 template <typename Variant>
 class RoomEngine
 {
@@ -58,6 +61,13 @@ public:
         them. Returns at once when nothing is pending. Never called beside calculate or prepare. */
     void completePendingResponses();
 
+    /** Blocks in which a far part was not ready in time, over all paths. */
+    int getMissedFarPartBlocks() const;
+
+    /** Audio thread: whether every far part has delivered the next `numSamples` samples; a host
+        that waits for it before each block, as one slower than the machine, never misses one. */
+    bool isFarPartReady (int numSamples) const;
+
     /** Samples of the longest response a request produces at its own rate: the reflections' or,
         when the walls keep no reflection, the direct sound's. It follows from the request alone,
         so it is known before any room is computed. */
@@ -85,6 +95,9 @@ public:
 
     float directGain = 1.0f;
     float reflectionsGain = 1.0f;
+    /** Whether the host renders offline, where every block waits for its far parts; written
+        like the gains before every process call. */
+    bool offline = false;
 
 private:
     static constexpr auto workerSlots = static_cast<size_t> (maxWorkers);
@@ -94,14 +107,12 @@ private:
     /** The convolutions, responses and hand-over threads of one pair of output channels. */
     struct ChannelPair
     {
-        ReflectionsConvolution boxConvolution;
-        juce::dsp::Convolution directConvolution;
+        ResponseConvolution boxConvolution;
+        ResponseConvolution directConvolution;
         std::array<juce::AudioBuffer<float>, workerSlots> boxIrBuffers;
         juce::AudioBuffer<float> directIrBuffer;
         IrTransfer boxIrTransfer { maxWorkers };
         IrTransfer directIrTransfer { maxWorkers };
-        ResponseInUse boxInUse;
-        ResponseInUse directInUse;
     };
 
     struct ResponseLengths
@@ -117,10 +128,16 @@ private:
     void handOver (int order);
     void startThreads();
     void collectResponses();
-    void rotateByOrientation (juce::AudioBuffer<float>& block, int numSamples);
+    void processPiece (juce::AudioBuffer<float>& block, int start, int numSamples);
+    void rotateByOrientation (juce::AudioBuffer<float>& block, int start, int numSamples);
 
     juce::AudioBuffer<float> dryBuffer;
     std::array<ChannelPair, pairSlots> pairs;
+    FarPartInput farPartInput;
+    FarPartWorker farPartWorker { farPartInput };
+    /** Where this engine's input positions start: engines made one after another have their
+        far parts' periods out of step, so that their work never falls due at once. */
+    const std::int64_t farPartPhase;
     std::array<Calculator, workerSlots> boxCalculators;
     Calculator directCalculator;
     std::array<std::atomic<bool>, workerSlots> calculatorBusy {};
@@ -136,6 +153,7 @@ private:
 
     Options options;
     juce::dsp::ProcessSpec preparedSpec {};
+    juce::dsp::ProcessSpec pieceSpec {}; ///< what each convolution processes at most at once
     bool initialized = false;
     bool hasRequest = false;
     std::atomic<bool> prepared { false };

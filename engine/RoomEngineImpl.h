@@ -35,6 +35,16 @@ inline void stopAnnounced (juce::Thread& thread, int timeoutMs, const std::strin
         thread.waitForThreadToExit (-1);
 }
 
+/** Engines take turns between two phases of their input positions, so that the two engines of
+    a stereo edition never have their far parts' periods at once: half of the shortest period
+    apart, and about half of the longest. */
+inline std::int64_t nextFarPartPhase()
+{
+    static std::atomic<unsigned> engines { 0 };
+    constexpr std::int64_t offset = FarPartLayout::longestPartition / 2 + FarPartLayout::levels.front().partitionSize / 2;
+    return (engines++ % 2) * offset;
+}
+
 /** " WY" for a named pair, nothing for the only pair of a stereo engine. */
 inline std::string pairSuffix (const char* name)
 {
@@ -48,8 +58,15 @@ RoomEngine<Variant>::RoomEngine() : RoomEngine (Options {})
 }
 
 template <typename Variant>
-RoomEngine<Variant>::RoomEngine (Options engineOptions) : options (engineOptions)
+RoomEngine<Variant>::RoomEngine (Options engineOptions) : farPartPhase (RoomEngineDetail::nextFarPartPhase()), options (engineOptions)
 {
+    for (auto& pair : pairs)
+    {
+        pair.boxConvolution.attach (farPartWorker);
+        pair.directConvolution.attach (farPartWorker);
+    }
+    farPartWorker.setStepHook (options.afterEachFarPartStep);
+
     if (options.randomSeed)
     {
         for (int i = 0; i < maxWorkers; ++i)
@@ -75,6 +92,7 @@ RoomEngine<Variant>::~RoomEngine()
     directCalculator.stopThread (-1);
     for (int i = maxWorkers - 1; i >= 0; --i)
         boxCalculators[static_cast<size_t> (i)].stopThread (-1);
+    farPartWorker.stop();
 }
 
 template <typename Variant>
@@ -120,7 +138,7 @@ void RoomEngine<Variant>::wireThreads()
         pair.boxIrTransfer.setBuffers (pair.boxIrBuffers.data());
         pair.boxIrTransfer.setBusyFlags (calculatorBusy.data());
         pair.boxIrTransfer.setFinishedFlags (calculatorFinished.data());
-        pair.boxIrTransfer.setConvolution (&pair.boxConvolution.get());
+        pair.boxIrTransfer.setConvolution (&pair.boxConvolution);
         pair.boxIrTransfer.setNumBuffers (numThreads);
 
         pair.directIrTransfer.setBuffers (&pair.directIrBuffer);
@@ -139,25 +157,24 @@ void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
     kernelSource.prepare (spec.sampleRate);
     preparedSpec = spec;
 
-    for (auto& pair : pairs)
-    {
-        pair.boxIrTransfer.setSampleRate (spec.sampleRate);
-        // After a hand-over, buffer 0 holds the response in use until the workers start again.
-        const bool handedOver = pair.boxIrTransfer.isDone() && ! pair.boxIrTransfer.isThreadRunning();
-        const bool rebuilt = pair.boxConvolution.prepare (spec, handedOver ? &pair.boxIrBuffers.front() : nullptr, parameters.sampleRate);
-        // Rebuilt without the response, it holds JUCE's unit impulse: silent until the next one.
-        if (rebuilt && ! handedOver)
-            pair.boxInUse.forgetResponse();
-        pair.boxInUse.afterPreparation (pair.boxConvolution.get());
-    }
+    // Longer blocks reach the convolutions in pieces; the head is as long as the host's block asks.
+    pieceSpec = { spec.sampleRate, std::min<juce::uint32> (spec.maximumBlockSize, FarPartLayout::longestPiece), 2 };
+    const int headLength = FarPartLayout::headLengthFor (static_cast<int> (spec.maximumBlockSize), spec.sampleRate);
 
+    // The far part's thread rests while its responses and input start again.
+    farPartWorker.stop();
+    farPartInput.reset (farPartPhase);
     for (auto& pair : pairs)
     {
-        pair.directIrTransfer.setSampleRate (spec.sampleRate);
-        pair.directConvolution.reset();
-        pair.directConvolution.prepare (spec);
-        pair.directInUse.afterPreparation (pair.directConvolution);
+        for (auto* transfer : { &pair.boxIrTransfer, &pair.directIrTransfer })
+        {
+            transfer->setSampleRate (spec.sampleRate);
+            transfer->setHeadLength (headLength);
+        }
+        pair.boxConvolution.prepare (pieceSpec, headLength, farPartPhase);
+        pair.directConvolution.prepare (pieceSpec, headLength, farPartPhase);
     }
+    farPartWorker.start();
 
     for (auto& filter : highPass)
     {
@@ -314,35 +331,40 @@ void RoomEngine<Variant>::startThreads()
 template <typename Variant>
 void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
 {
-    const int numSamples = block.getNumSamples();
-    jassert (numSamples <= dryBuffer.getNumSamples());
+    jassert (block.getNumSamples() <= dryBuffer.getNumSamples());
     jassert (block.getNumChannels() >= numChannels);
 
     collectResponses();
 
+    const int numSamples = block.getNumSamples();
+    const int piece = static_cast<int> (pieceSpec.maximumBlockSize);
+    for (int start = 0; start < numSamples; start += piece)
+        processPiece (block, start, std::min (piece, numSamples - start));
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::processPiece (juce::AudioBuffer<float>& block, int start, int numSamples)
+{
+    // Every channel carries the same input: the far parts take it once.
+    const auto position = farPartInput.getPosition();
+    farPartInput.push (block.getReadPointer (0, start), numSamples);
+
     for (int channel = 0; channel < numChannels; ++channel)
-        dryBuffer.copyFrom (channel, 0, block, channel, 0, numSamples);
+        dryBuffer.copyFrom (channel, 0, block, channel, start, numSamples);
 
-    const auto render = [] (juce::dsp::Convolution& convolution, ResponseInUse& inUse, juce::dsp::AudioBlock<float> pairBlock) {
-        if (inUse.isRendering (convolution))
-            convolution.process (juce::dsp::ProcessContextReplacing<float> (pairBlock));
-        else
-            pairBlock.clear();
-    };
-
-    juce::dsp::AudioBlock<float> wet (block);
+    const auto n = static_cast<size_t> (numSamples);
+    auto wet = juce::dsp::AudioBlock<float> (block).getSubBlock (static_cast<size_t> (start), n);
     for (size_t p = 0; p < pairs.size(); ++p)
-        render (pairs[p].boxConvolution.get(), pairs[p].boxInUse, wet.getSubsetChannelBlock (2 * p, 2));
-    block.applyGain (reflectionsGain);
+        pairs[p].boxConvolution.process (wet.getSubsetChannelBlock (2 * p, 2), position, offline);
+    wet.multiplyBy (reflectionsGain);
 
-    auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, static_cast<size_t> (numChannels));
+    auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, static_cast<size_t> (numChannels)).getSubBlock (0, n);
     for (size_t p = 0; p < pairs.size(); ++p)
-        render (pairs[p].directConvolution, pairs[p].directInUse,
-                dry.getSubsetChannelBlock (2 * p, 2).getSubBlock (0, static_cast<size_t> (numSamples)));
+        pairs[p].directConvolution.process (dry.getSubsetChannelBlock (2 * p, 2), position, offline);
 
     if (! orvo::approximatelyEqual (directGain, 0.0f))
         for (int channel = 0; channel < numChannels; ++channel)
-            block.addFrom (channel, 0, dryBuffer, channel, 0, numSamples, directGain);
+            block.addFrom (channel, start, dryBuffer, channel, 0, numSamples, directGain);
 
     for (size_t channel = 0; channel < highPass.size(); ++channel)
     {
@@ -352,7 +374,7 @@ void RoomEngine<Variant>::process (juce::AudioBuffer<float>& block)
     }
 
     if constexpr (Variant::rotatesByOrientation)
-        rotateByOrientation (block, numSamples);
+        rotateByOrientation (block, start, numSamples);
 }
 
 template <typename Variant>
@@ -360,21 +382,21 @@ void RoomEngine<Variant>::collectResponses()
 {
     for (auto& pair : pairs)
     {
-        if (pair.boxIrTransfer.loadPendingResponse())
-            pair.boxInUse.responseLoaded();
-        if (pair.directIrTransfer.loadPendingResponse())
-            pair.directInUse.responseLoaded();
+        if (pair.boxConvolution.canLoad())
+            pair.boxIrTransfer.loadPendingResponse();
+        if (pair.directConvolution.canLoad())
+            pair.directIrTransfer.loadPendingResponse();
     }
 }
 
 template <typename Variant>
 bool RoomEngine<Variant>::hasPendingResponses() const
 {
-    const auto pending = [] (const IrTransfer& transfer, const ResponseInUse& inUse) {
-        return transfer.isThreadRunning() || transfer.hasPendingResponse() || inUse.awaitsSwitch();
+    const auto pending = [] (const IrTransfer& transfer, const ResponseConvolution& convolution) {
+        return transfer.isThreadRunning() || transfer.hasPendingResponse() || convolution.awaitsSwitch();
     };
     return std::any_of (pairs.begin(), pairs.end(), [&] (const ChannelPair& pair) {
-        return pending (pair.boxIrTransfer, pair.boxInUse) || pending (pair.directIrTransfer, pair.directInUse);
+        return pending (pair.boxIrTransfer, pair.boxConvolution) || pending (pair.directIrTransfer, pair.directConvolution);
     });
 }
 
@@ -391,19 +413,38 @@ void RoomEngine<Variant>::completePendingResponses()
         pair.directIrTransfer.waitForThreadToExit (-1);
     }
 
-    collectResponses();
-
-    for (auto& pair : pairs)
+    // A response may wait behind one still on its way: switch, then collect again.
+    const auto position = farPartInput.getPosition();
+    while (hasPendingResponses())
     {
-        if (pair.boxInUse.awaitsSwitch())
-            pair.boxInUse.switchNow (pair.boxConvolution.get(), preparedSpec);
-        if (pair.directInUse.awaitsSwitch())
-            pair.directInUse.switchNow (pair.directConvolution, preparedSpec);
+        collectResponses();
+        for (auto& pair : pairs)
+            for (auto* convolution : { &pair.boxConvolution, &pair.directConvolution })
+                if (convolution->awaitsSwitch())
+                    convolution->switchNow (pieceSpec, position);
     }
 }
 
 template <typename Variant>
-void RoomEngine<Variant>::rotateByOrientation (juce::AudioBuffer<float>& block, int numSamples)
+bool RoomEngine<Variant>::isFarPartReady (int numSamples) const
+{
+    const auto end = farPartInput.getPosition() + numSamples;
+    return std::all_of (pairs.begin(), pairs.end(), [end] (const ChannelPair& pair) {
+        return pair.boxConvolution.isReadyBefore (end) && pair.directConvolution.isReadyBefore (end);
+    });
+}
+
+template <typename Variant>
+int RoomEngine<Variant>::getMissedFarPartBlocks() const
+{
+    int missed = 0;
+    for (const auto& pair : pairs)
+        missed += pair.boxConvolution.getMissedBlocks() + pair.directConvolution.getMissedBlocks();
+    return missed;
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::rotateByOrientation (juce::AudioBuffer<float>& block, int start, int numSamples)
 {
     // Channels 1 and 3 carry the front-back and left-right components; W and Z do not turn.
     static_assert (! Variant::rotatesByOrientation || numChannels == 4, "the rotation turns a first-order sound field");
@@ -415,13 +456,13 @@ void RoomEngine<Variant>::rotateByOrientation (juce::AudioBuffer<float>& block, 
 
     // The direct path no longer needs the dry copy: it holds the four products.
     using juce::FloatVectorOperations;
-    FloatVectorOperations::multiply (dryBuffer.getWritePointer (0), block.getReadPointer (x), cosine, numSamples);
-    FloatVectorOperations::multiply (dryBuffer.getWritePointer (1), block.getReadPointer (x), sine, numSamples);
-    FloatVectorOperations::multiply (dryBuffer.getWritePointer (2), block.getReadPointer (y), cosine, numSamples);
-    FloatVectorOperations::multiply (dryBuffer.getWritePointer (3), block.getReadPointer (y), -sine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (0), block.getReadPointer (x, start), cosine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (1), block.getReadPointer (x, start), sine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (2), block.getReadPointer (y, start), cosine, numSamples);
+    FloatVectorOperations::multiply (dryBuffer.getWritePointer (3), block.getReadPointer (y, start), -sine, numSamples);
 
-    FloatVectorOperations::add (block.getWritePointer (y), dryBuffer.getReadPointer (2), dryBuffer.getReadPointer (1), numSamples);
-    FloatVectorOperations::add (block.getWritePointer (x), dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (3), numSamples);
+    FloatVectorOperations::add (block.getWritePointer (y, start), dryBuffer.getReadPointer (2), dryBuffer.getReadPointer (1), numSamples);
+    FloatVectorOperations::add (block.getWritePointer (x, start), dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (3), numSamples);
 }
 
 template <typename Variant>

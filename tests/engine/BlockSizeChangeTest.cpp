@@ -38,10 +38,24 @@ class BlockSizeChange : public ::testing::Test {};
 using Engines = ::testing::Types<BoxRoomIR, BoxRoomIR2D, AmbisonicBoxRoomIR>;
 TYPED_TEST_SUITE (BlockSizeChange, Engines, EngineName);
 
+/** Whether two renderings of the room agree: JUCE's convolutions round a response otherwise
+    for other block sizes, by up to about 2e-4 of its peak. */
+template <typename Engine>
+::testing::AssertionResult sameRoom (const juce::AudioBuffer<float>& after, const juce::AudioBuffer<float>& before)
+{
+    const float tolerance = 1e-3f * before.getMagnitude (0, before.getNumSamples());
+    for (int channel = 0; channel < Engine::numChannels; ++channel)
+        for (int i = 0; i < before.getNumSamples(); ++i)
+            if (std::abs (after.getSample (channel, i) - before.getSample (channel, i)) > tolerance)
+                return ::testing::AssertionFailure() << "channel " << channel << ", sample " << i << ": " << after.getSample (channel, i)
+                                                     << " against " << before.getSample (channel, i);
+    return ::testing::AssertionSuccess();
+}
+
 TYPED_TEST (BlockSizeChange, KeepsTheRoomInUse)
 {
-    // A host that changes its block size prepares the engine again; the reflections'
-    // convolution is rebuilt for the new size and must go on rendering the same room.
+    // A host that changes its block size prepares the engine again; the heads are cut anew
+    // for the new size and the room in use must go on rendering.
     TypeParam engine { typename TypeParam::Options { 3, 1 } };
     testing::internal::CaptureStdout();
     engine.initialize();
@@ -52,31 +66,23 @@ TYPED_TEST (BlockSizeChange, KeepsTheRoomInUse)
 
     constexpr int length = 20'000;
     const auto before = impulseResponseOf (engine, length, 512);
-    // JUCE's convolutions round this response otherwise for other block sizes, by up to about
-    // 2e-4 of its peak, uniform partitions as much as non-uniform ones.
-    const float tolerance = 1e-3f * before.getMagnitude (0, length);
     // The direct sound has passed by 2000 samples; a room lost would show in what follows.
-    ASSERT_GT (before.getMagnitude (0, 2000, length - 2000), 10.0f * tolerance) << "the room's reflections are in the rendering";
+    ASSERT_GT (before.getMagnitude (0, 2000, length - 2000), 0.01f * before.getMagnitude (0, length)) << "the room's reflections are in the rendering";
 
-    // Each of these asks for another head than the one before.
-    for (const juce::uint32 blockSize : { 2048u, 128u })
+    // The first asks for a longer head, the second for the shortest again.
+    for (const juce::uint32 blockSize : { 4096u, 128u })
     {
         testing::internal::CaptureStdout();
         engine.prepare (specFor<TypeParam> (48000.0, blockSize));
         testing::internal::GetCapturedStdout();
-        const auto after = impulseResponseOf (engine, length, static_cast<int> (blockSize));
-
-        for (int channel = 0; channel < TypeParam::numChannels; ++channel)
-            for (int i = 0; i < length; ++i)
-                ASSERT_NEAR (after.getSample (channel, i), before.getSample (channel, i), tolerance)
-                    << "blocks of " << blockSize << ", channel " << channel << ", sample " << i;
+        EXPECT_TRUE (sameRoom<TypeParam> (impulseResponseOf (engine, length, static_cast<int> (blockSize)), before)) << "blocks of " << blockSize;
     }
 }
 
-TYPED_TEST (BlockSizeChange, DuringACalculationLeavesTheReflectionsSilentUntilTheNewRoom)
+TYPED_TEST (BlockSizeChange, DuringACalculationKeepsTheRoomInUse)
 {
-    // The response in use is being overwritten by the workers, so the rebuilt convolution has
-    // none: it must not pass its unit impulse, the dry input, on.
+    // The workers are overwriting their buffers, but the response in use is a copy of its own:
+    // the room stays until the new one arrives.
     std::atomic<bool> slowImages { false };
     TypeParam engine { typename TypeParam::Options { 3, 1, [&slowImages] {
                                                         if (slowImages)
@@ -87,21 +93,21 @@ TYPED_TEST (BlockSizeChange, DuringACalculationLeavesTheReflectionsSilentUntilTh
     engine.prepare (specFor<TypeParam> (48000.0, 512));
     const bool loaded = calculateAndWait (engine, defaultRoomOf<TypeParam>());
     ASSERT_TRUE (loaded);
+    constexpr int length = 20'000;
+    const auto before = impulseResponseOf (engine, length, 512);
 
     slowImages = true;
     auto moved = defaultRoomOf<TypeParam>();
     moved.listenerX += 0.1f;
     engine.calculate (moved);
     ASSERT_TRUE (waitUntil ([&] { return engine.isCalculating(); }, 5000));
-    engine.prepare (specFor<TypeParam> (48000.0, 2048));
+    engine.prepare (specFor<TypeParam> (48000.0, 4096));
     testing::internal::GetCapturedStdout();
 
-    engine.directGain = 0.0f;
-    const auto out = impulseResponseOf (engine, 8192, 2048);
+    const auto after = impulseResponseOf (engine, length, 4096);
     const bool stillCalculating = engine.isCalculating();
     slowImages = false;
     ASSERT_TRUE (stillCalculating) << "the new room arrived before the rendering could be heard";
-    for (int channel = 0; channel < TypeParam::numChannels; ++channel)
-        EXPECT_LT (out.getMagnitude (channel, 0, out.getNumSamples()), 1e-6f) << "channel " << channel;
+    EXPECT_TRUE (sameRoom<TypeParam> (after, before));
 }
 } // namespace

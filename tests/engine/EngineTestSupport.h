@@ -40,13 +40,16 @@ juce::dsp::ProcessSpec specFor (double sampleRate, juce::uint32 blockSize = 512)
 }
 
 /** Feeds a unit impulse on every channel followed by silence through the engine, block by
-    block, and returns `length` samples of its output channels. */
+    block, and returns `length` samples of its output channels. Faster than real time, the
+    blocks wait for the far parts of the responses, as offline blocks do. */
 template <typename Engine>
 juce::AudioBuffer<float> impulseResponseOf (Engine& engine, int length, int blockSize = 512)
 {
     constexpr int channels = Engine::numChannels;
     juce::AudioBuffer<float> result (channels, length);
     juce::AudioBuffer<float> block (channels, blockSize);
+    const bool wasOffline = engine.offline;
+    engine.offline = true;
 
     for (int start = 0; start < length; start += blockSize)
     {
@@ -61,6 +64,7 @@ juce::AudioBuffer<float> impulseResponseOf (Engine& engine, int length, int bloc
         for (int channel = 0; channel < channels; ++channel)
             result.copyFrom (channel, start, block, channel, 0, n);
     }
+    engine.offline = wasOffline;
     return result;
 }
 

@@ -1,3 +1,4 @@
+#include "ConvolutionTestSupport.h"
 #include "EngineTestSupport.h"
 #include "engine/IrTransfer.h"
 
@@ -30,7 +31,7 @@ struct TransferFixture : ::testing::Test
     std::array<juce::AudioBuffer<float>, 12> buffers;
     std::array<std::atomic<bool>, 12> busy {};
     std::array<std::atomic<bool>, 12> finished {};
-    juce::dsp::Convolution convolution;
+    ConvolutionPath path;
     IrTransfer transfer;
     IrTransfer wideTransfer { 12 };
 
@@ -46,13 +47,14 @@ struct TransferFixture : ::testing::Test
                 buffers[j].setSample (1, i, i == 3 ? static_cast<float> (10 * (j + 1)) : 0.0f);
             }
         }
-        convolution.prepare (stereoSpec (44100.0, 64));
+        path.prepare (44100.0, 64);
         for (auto* t : { &transfer, &wideTransfer })
         {
             t->setBuffers (buffers.data());
             t->setBusyFlags (busy.data());
             t->setFinishedFlags (finished.data());
-            t->setConvolution (&convolution);
+            t->setConvolution (&path.convolution);
+            t->setHeadLength (path.headLength);
             t->setSampleRate (44100.0);
             t->setResponseRate (44100.0);
         }
@@ -84,9 +86,17 @@ struct TransferFixture : ::testing::Test
             block.setSample (0, 0, 1.0f);
             block.setSample (1, 0, 1.0f);
         }
-        collector.loadPendingResponse();
-        juce::dsp::AudioBlock<float> audio (block);
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+        render (collector, block);
+    }
+
+    /** One block through the path, as the engine renders it: a response waiting is collected first. */
+    void render (IrTransfer& collector, juce::AudioBuffer<float>& block)
+    {
+        if (path.convolution.canLoad())
+            collector.loadPendingResponse();
+        const auto position = path.input.getPosition();
+        path.input.push (block.getReadPointer (0), block.getNumSamples());
+        path.convolution.process (juce::dsp::AudioBlock<float> (block), position, false);
     }
 
     /** The handed-over response, as the convolution renders it from an impulse once the audio
@@ -112,9 +122,7 @@ struct TransferFixture : ::testing::Test
             block.setSample (0, 0, 1.0f);
             block.setSample (1, 0, 1.0f);
         }
-        transfer.loadPendingResponse();
-        juce::dsp::AudioBlock<float> audio (block);
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+        render (transfer, block);
     }
 };
 
@@ -190,6 +198,7 @@ TEST_F (TransferFixture, ResponseRenderedAtAnotherRateIsDropped)
     ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
     EXPECT_TRUE (transfer.isDone());
     EXPECT_TRUE (transfer.hasPendingResponse());
+    ASSERT_TRUE (path.convolution.canLoad());
     EXPECT_FALSE (transfer.loadPendingResponse()) << "nothing was loaded";
     EXPECT_FALSE (transfer.hasPendingResponse()) << "the mailbox was emptied";
     EXPECT_EQ (responseInUse (transfer).getSample (0, 2), 0.0f);

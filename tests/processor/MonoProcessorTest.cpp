@@ -110,10 +110,12 @@ public:
     bool isCalculating() const { return false; }
     float getProgress() const { return 1.0f; }
     bool isBoxIrLoaded() const { return true; }
+    bool isFarPartReady (int) const { return true; }
     int getNumThreads() const { return 0; }
 
     float directGain = 1.0f;
     float reflectionsGain = 1.0f;
+    bool offline = false;
 };
 
 /** The mono edition with the recording engine in place of its own. */

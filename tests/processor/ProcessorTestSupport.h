@@ -47,6 +47,12 @@ void processInBlocks (Processor& processor, juce::AudioBuffer<float>& audio, int
     for (int start = 0; start < audio.getNumSamples(); start += blockSize)
     {
         const int n = std::min (blockSize, audio.getNumSamples() - start);
+        // Faster than real time: as a host slower than the machine, it waits for the far parts
+        // of what the engines render first.
+        const int first = std::min (n, static_cast<int> (processor.processSpec.maximumBlockSize));
+        for (int source = 0; source < Processor::numSources; ++source)
+            while (! processor.engine (source).isFarPartReady (first))
+                juce::Thread::yield();
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
         processor.processBlock (block, midi);
     }

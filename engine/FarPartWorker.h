@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FarPartLayout.h"
+#include "RealFft.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class FarPartInput;
+class PreparedResponse;
+
+/** The responses one convolution renders the far parts of, as the background thread sees them:
+    the one in use and, during a cross-fade, the one it fades out, and how far the audio thread
+    has read. The convolution owns the responses. */
+struct FarPartStream
+{
+    std::atomic<PreparedResponse*> current { nullptr };
+    std::atomic<PreparedResponse*> fading { nullptr };
+    std::atomic<std::int64_t> readPosition { 0 };
+};
+
+/** An engine's background thread for the far parts of its convolutions' responses, named
+    "far part", below the audio thread's priority. It always takes the step of the shortest
+    partitions that has work, since their periods are due first, and otherwise sleeps briefly:
+    the audio thread never signals it. It also frees the responses the audio thread has
+    retired, which the audio thread must not. */
+class FarPartWorker : public juce::Thread
+{
+public:
+    static constexpr int maxStreams = 4;
+
+    explicit FarPartWorker (const FarPartInput& input);
+    ~FarPartWorker() override;
+
+    /** Before the thread first starts. */
+    void addStream (FarPartStream& stream);
+
+    /** Called after every step of work: tests slow the thread down with it, as an overloaded
+        machine does. */
+    void setStepHook (std::function<void()> hook);
+
+    void start();
+    /** Waits for the step under way to end, then frees what was retired. */
+    void stop();
+
+    void run() override;
+
+    /** Audio thread: takes a response that no stream holds any more, to free it. */
+    void retire (PreparedResponse* response) noexcept;
+
+    /** Audio thread: whether a stream may take in one more response, which switching to it
+        and fading the old one out retire: room for two per stream, every stream at once. */
+    bool hasRoomToRetire() const noexcept;
+
+    /** Offline: wakes the thread and waits a little for it to deliver. */
+    void awaitDelivery();
+
+private:
+    static constexpr unsigned retireSlots = 4 * maxStreams;
+
+    bool stepMostUrgent();
+    void freeRetired();
+    const RealFft& fftFor (size_t level, int partitionSize);
+
+    const FarPartInput& input;
+    std::array<FarPartStream*, maxStreams> streams {};
+    int numStreams = 0;
+    std::function<void()> stepHook;
+
+    std::array<std::atomic<PreparedResponse*>, retireSlots> retired {};
+    std::atomic<unsigned> retiredWritten { 0 };
+    std::atomic<unsigned> retiredFreed { 0 };
+
+    std::array<std::unique_ptr<RealFft>, FarPartLayout::levels.size()> ffts;
+    AlignedFloats scratch { 2 * FarPartLayout::longestPartition };
+    juce::WaitableEvent delivered;
+
+    JUCE_DECLARE_NON_COPYABLE (FarPartWorker)
+};
