@@ -81,8 +81,7 @@ protected:
     juce::AudioBuffer<float> settledImpulse (float left, float right)
     {
         EXPECT_TRUE (waitForResponses (plugin, sampleRate, blockSize));
-        renderImpulse (*plugin.instance, 0.0f, 0.0f, 48000, blockSize);
-        return renderImpulse (*plugin.instance, left, right, 48000, blockSize);
+        return renderSettledImpulse (plugin, left, right, 48000, sampleRate, blockSize);
     }
 
     /** Metres from the listener to a source, in the plane when both stand at the same height. */
@@ -195,8 +194,8 @@ TEST_P (AmbisonicEditionPlugin, CarriesTheLeftSourceAloneOnAllFourChannelsAtItsT
     prepare (plugin, sampleRate, blockSize);
 
     const auto left = settledImpulse (1.0f, 0.0f);
-    const auto right = renderImpulse (*plugin.instance, 0.0f, 1.0f, 48000, blockSize);
-    const auto both = renderImpulse (*plugin.instance, 1.0f, 1.0f, 48000, blockSize);
+    const auto right = renderSettledImpulse (plugin, 0.0f, 1.0f, 48000, sampleRate, blockSize);
+    const auto both = renderSettledImpulse (plugin, 1.0f, 1.0f, 48000, sampleRate, blockSize);
     ASSERT_EQ (left.getNumChannels(), 4);
 
     // Ahead and to the left of the listener: W, Y and X from the travel time on, Y and X positive.
@@ -231,8 +230,7 @@ TEST_P (AmbisonicEditionPlugin, TurnsWithTheHeadWithoutRecalculating)
     // The host turns the head a quarter to the right; the timer hands the orientation on.
     setParameter (plugin, "ListenerO", 90.0f);
     pumpMessages (800);
-    renderImpulse (*plugin.instance, 0.0f, 0.0f, 48000, blockSize);
-    const auto turned = renderImpulse (*plugin.instance, 1.0f, 1.0f, 48000, blockSize);
+    const auto turned = renderSettledImpulse (plugin, 1.0f, 1.0f, 48000, sampleRate, blockSize);
 
     // A new calculation would draw new random delays: W and Z staying put, up to the rounding
     // of the convolutions' blocks, show there was none.

@@ -99,7 +99,7 @@ protected:
         EXPECT_GT (out.getMagnitude (0, reflections, window), 1e-2f * peak) << "reflections follow";
     }
 
-    /** What another instance with the same settings renders in real time once its room is in use. */
+    /** What another instance with the same settings renders once its room is in use. */
     juce::AudioBuffer<float> settledElsewhere()
     {
         auto other = load();
@@ -108,8 +108,7 @@ protected:
         other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
         prepare (other, sampleRate, blockSize);
         EXPECT_TRUE (waitForResponses (other, sampleRate, blockSize));
-        renderImpulse (*other.instance, 0.0f, 0.0f, length, blockSize);
-        auto out = renderImpulse (*other.instance, 1.0f, 0.0f, length, blockSize);
+        auto out = renderSettledImpulse (other, 1.0f, 0.0f, length, sampleRate, blockSize);
         other.instance->releaseResources();
         return out;
     }
@@ -226,7 +225,7 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
         // it from them.
         plugin.instance->setStateInformation (defaults.getData(), static_cast<int> (defaults.getSize()));
         settled = waitForResponses (plugin, rate, bigBlock);
-        last = renderImpulse (*plugin.instance, 1.0f, 0.0f, second, bigBlock);
+        last = renderSettledImpulse (plugin, 1.0f, 0.0f, second, rate, bigBlock);
 
         juce::MemoryBlock state;
         plugin.instance->getStateInformation (state);
@@ -234,7 +233,7 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
         other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
         prepare (other, rate, bigBlock);
         otherSettled = waitForResponses (other, rate, bigBlock);
-        expected = renderImpulse (*other.instance, 1.0f, 0.0f, second, bigBlock);
+        expected = renderSettledImpulse (other, 1.0f, 0.0f, second, rate, bigBlock);
         other.instance->releaseResources();
 
         // Destroyed while it calculates.

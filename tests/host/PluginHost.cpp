@@ -115,6 +115,14 @@ int onset (const juce::AudioBuffer<float>& audio, int channel)
     return -1;
 }
 
+juce::AudioBuffer<float> renderSettledImpulse (LoadedPlugin& plugin, float left, float right, int length, double sampleRate, int blockSize)
+{
+    setRenderingOffline (plugin, true, sampleRate, blockSize);
+    auto out = renderImpulse (*plugin.instance, left, right, length, blockSize);
+    setRenderingOffline (plugin, false, sampleRate, blockSize);
+    return out;
+}
+
 bool waitForResponses (LoadedPlugin& plugin, double sampleRate, int blockSize)
 {
     setRenderingOffline (plugin, true, sampleRate, blockSize);

@@ -58,6 +58,11 @@ float parameterValue (LoadedPlugin& plugin, const juce::String& name);
     by silence; `length` samples of every output channel. */
 juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize);
 
+/** The rendering of an impulse once the instance's room is in use: offline, where every block
+    waits for the far parts of the responses (a host rendering faster than real time would
+    otherwise outrun them), then back to real time. */
+juce::AudioBuffer<float> renderSettledImpulse (LoadedPlugin& plugin, float left, float right, int length, double sampleRate, int blockSize);
+
 /** Brings the prepared instance's room up to date with its parameters: it renders one impulse
     offline, which waits until every response is computed and in use, then goes back to real
     time. True when that rendering was finite and not silent. */
