@@ -30,9 +30,8 @@ int main (int argc, char** argv)
 
     registerCalculationBenchmarks();
     registerReferenceKernelBenchmark();
-    registerProcessBenchmark();
+    registerRealtimeBenchmark();
     registerStopBenchmark();
-    registerConvolutionBenchmark();
     Figures::registerSummary();
 
     auto* reporter = benchmark::CreateDefaultDisplayReporter();

@@ -3,6 +3,5 @@
 // Registration is explicit, so that the benchmarks run in a fixed order with the summary last.
 void registerCalculationBenchmarks();
 void registerReferenceKernelBenchmark();
-void registerProcessBenchmark();
+void registerRealtimeBenchmark();
 void registerStopBenchmark();
-void registerConvolutionBenchmark();

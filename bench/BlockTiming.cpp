@@ -1,7 +1,6 @@
 #include "BlockTiming.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 
 BlockTiming::BlockTiming (double sampleRate, int blockSize) : blockSeconds (blockSize / sampleRate) {}
@@ -17,20 +16,10 @@ void BlockTiming::add (double seconds)
 {
     totalSeconds += seconds;
     worstSeconds = std::max (worstSeconds, seconds);
+    over += seconds > blockSeconds ? 1 : 0;
     ++blocks;
 }
 
 double BlockTiming::meanFraction() const { return blocks == 0 ? 0.0 : totalSeconds / static_cast<double> (blocks) / blockSeconds; }
 
 double BlockTiming::worstFraction() const { return worstSeconds / blockSeconds; }
-
-void BlockTiming::report (benchmark::State& state) const
-{
-    state.counters["mean_of_block"] = meanFraction();
-    state.counters["worst_of_block"] = worstFraction();
-}
-
-int BlockTiming::blocksIn (double seconds, double sampleRate, int blockSize)
-{
-    return static_cast<int> (std::ceil (seconds * sampleRate / blockSize));
-}

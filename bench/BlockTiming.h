@@ -1,7 +1,5 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 /** The audio thread's time per block, taken from the thread's own CPU clock so that other load on
     the machine, which preempts the thread, does not count; set against the block's duration. */
 class BlockTiming
@@ -18,34 +16,12 @@ public:
         add (threadSeconds() - start);
     }
 
-    /** Sets "mean_of_block" and "worst_of_block" (fractions of the block's duration). */
-    void report (benchmark::State& state) const;
-
     double meanFraction() const;
     double worstFraction() const;
+    /** Blocks that took longer than their duration: an underrun in a host. */
+    int blocksOver() const { return over; }
 
-    /** Blocks that cover the given stretch of audio. */
-    static int blocksIn (double seconds, double sampleRate, int blockSize);
-
-    /** Runs `processBlock` for a quarter of a second of audio first, so that every partition of
-        a convolution has run once, then times it once per iteration of the benchmark and
-        reports; `output` is kept from being optimised away. */
-    template <typename ProcessBlock>
-    static BlockTiming run (benchmark::State& state, double sampleRate, int blockSize, ProcessBlock&& processBlock,
-                            const float* output)
-    {
-        for (int i = blocksIn (0.25, sampleRate, blockSize); i > 0; --i)
-            processBlock();
-
-        BlockTiming timing (sampleRate, blockSize);
-        for (auto _ : state)
-        {
-            timing.time (processBlock);
-            benchmark::DoNotOptimize (output);
-        }
-        timing.report (state);
-        return timing;
-    }
+    double getBlockSeconds() const { return blockSeconds; }
 
 private:
     static double threadSeconds();
@@ -55,4 +31,5 @@ private:
     double totalSeconds = 0.0;
     double worstSeconds = 0.0;
     long blocks = 0;
+    int over = 0;
 };

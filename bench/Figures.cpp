@@ -1,5 +1,6 @@
 #include "Figures.h"
 
+#include "HostBlocks.h"
 #include "Requests.h"
 
 #include <benchmark/benchmark.h>
@@ -23,13 +24,48 @@ constexpr double binauralTarget = 4.0;
 constexpr double ambisonicTarget = 1.5;
 constexpr double defaultRoomTargetMs = 5.0;
 constexpr double heaviest2DPeakTargetMiB = 1536.0;
-// The heaviest 3D room's blocks at 48 kHz / 512 and 96 kHz / 1024, as fractions of a block.
-constexpr double heaviestMeanTarget = 0.15;
-constexpr double heaviestWorstTarget = 0.6;
-const char* const heaviestHosts[] = { "48k/512", "96k/1024" };
+/** The heaviest rooms' blocks on the audio thread in real time, as fractions of a block, and
+    the CPU time of all threads against what the convolutions took on the audio thread before. */
+constexpr double heaviestWorstTarget = 0.3;
+constexpr double heaviestCpuTarget = 2.0;
+const char* const editions[] = { "3D_stereo", "Ambisonic", "3D_mono", "2D_stereo", "2D_mono" };
+const char* const preparations[] = { "fresh", "reprepared" };
 /** Half of what the default room's blocks took at 48 kHz / 512 with JUCE's uniform partitions
     on its own FFT (0.021 of a block on an idle machine). */
 constexpr double defaultRoomProcessTarget = 0.0105;
+
+struct HeaviestRooms
+{
+    bool complete = true;
+    double worst = 0.0;
+    int over = 0;
+    double cpuRatio = 0.0; ///< the largest of after / before
+};
+
+/** Every edition's heaviest room at every host, fresh and prepared again. */
+HeaviestRooms heaviestRooms()
+{
+    HeaviestRooms rooms;
+    for (const char* edition : editions)
+        for (const auto& host : hostBlocks)
+            for (const char* preparation : preparations)
+            {
+                const auto name = std::string ("Realtime/") + edition + "/Heaviest/" + host.name + "/" + preparation + "/";
+                const auto worst = find (name + "after/worst");
+                const auto over = find (name + "after/over");
+                const auto cpuAfter = find (name + "after/cpu");
+                const auto cpuBefore = find (name + "before/cpu");
+                if (! worst || ! over || ! cpuAfter || ! cpuBefore)
+                {
+                    rooms.complete = false;
+                    continue;
+                }
+                rooms.worst = std::max (rooms.worst, *worst);
+                rooms.over += static_cast<int> (*over);
+                rooms.cpuRatio = std::max (rooms.cpuRatio, *cpuAfter / *cpuBefore);
+            }
+    return rooms;
+}
 
 /** The slowest of the microphone models' default-room figures under `prefix`, in ms (0 if none). */
 double worstDefaultMs (const std::string& prefix)
@@ -55,22 +91,13 @@ void summarise (benchmark::State& state)
     const auto ambisonicDefault = find ("defaultAmbisonic");
     const auto peak2D = find ("heaviest2D/peak_MiB");
     const auto peak2DTwelve = find ("heaviest2D/12 workers/peak_MiB");
-    const auto defaultProcess = find ("Process/3D/DefaultRoom/48k/512/mean");
-    double heaviestMean = 0.0, heaviestWorst = 0.0;
-    bool heaviestComplete = true;
-    for (const char* host : heaviestHosts)
-    {
-        const auto mean = find (std::string ("Process/3D/Heaviest/") + host + "/mean");
-        const auto worst = find (std::string ("Process/3D/Heaviest/") + host + "/worst");
-        heaviestComplete = heaviestComplete && mean && worst;
-        heaviestMean = std::max (heaviestMean, mean.value_or (0.0));
-        heaviestWorst = std::max (heaviestWorst, worst.value_or (0.0));
-    }
+    const auto defaultProcess = find ("Realtime/3D_mono/DefaultRoom/48k/512/fresh/after/mean");
+    const auto heaviest = heaviestRooms();
     const double defaultWorstMs = worstDefaultMs ("default/");
     const double default2DWorstMs = worstDefaultMs ("default2D/");
 
     if (! xyRatio || ! binauralRatio || ! ambisonicRatio || ! ambisonicDefault || ! peak2D || ! peak2DTwelve
-        || defaultWorstMs == 0.0 || default2DWorstMs == 0.0 || ! defaultProcess || ! heaviestComplete)
+        || defaultWorstMs == 0.0 || default2DWorstMs == 0.0 || ! defaultProcess || ! heaviest.complete)
     {
         state.SkipWithError ("needs every calculation, reference kernel and process benchmark in the same run");
         return;
@@ -86,8 +113,9 @@ void summarise (benchmark::State& state)
     state.counters["heaviest2D_peak_MiB"] = *peak2D;
     state.counters["heaviest2D_12_workers_peak_MiB"] = *peak2DTwelve;
     state.counters["default_process_of_block"] = *defaultProcess;
-    state.counters["heaviest_process_mean_of_block"] = heaviestMean;
-    state.counters["heaviest_process_worst_of_block"] = heaviestWorst;
+    state.counters["heaviest_worst_of_block"] = heaviest.worst;
+    state.counters["heaviest_blocks_over"] = heaviest.over;
+    state.counters["heaviest_cpu_per_before"] = heaviest.cpuRatio;
 
     std::ostringstream label;
     label << "targets <=" << xyTarget << ' ' << verdict (*xyRatio <= xyTarget) << ", <=" << binauralTarget << ' '
@@ -98,9 +126,9 @@ void summarise (benchmark::State& state)
           << verdict (default2DWorstMs < defaultRoomTargetMs) << ", two heaviest engines <" << heaviest2DPeakTargetMiB
           << " MiB " << verdict (*peak2D < heaviest2DPeakTargetMiB) << ", with 12 workers "
           << verdict (*peak2DTwelve < heaviest2DPeakTargetMiB) << "; blocks: default room <=" << defaultRoomProcessTarget << ' '
-          << verdict (*defaultProcess <= defaultRoomProcessTarget) << ", heaviest mean <" << heaviestMeanTarget << ' '
-          << verdict (heaviestMean < heaviestMeanTarget) << ", worst <" << heaviestWorstTarget << ' '
-          << verdict (heaviestWorst < heaviestWorstTarget);
+          << verdict (*defaultProcess <= defaultRoomProcessTarget) << ", heaviest worst <" << heaviestWorstTarget << ' '
+          << verdict (heaviest.worst < heaviestWorstTarget) << ", none over " << verdict (heaviest.over == 0) << ", CPU <="
+          << heaviestCpuTarget << "x before " << verdict (heaviest.cpuRatio <= heaviestCpuTarget);
     state.SetLabel (label.str());
 }
 } // namespace
