@@ -6,6 +6,10 @@ enable_language(RC)
 # not when they are built.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
+# Paths in the build tree as the tests see them under Wine, which shows the build machine's root
+# as drive Z:.
+set(ORVO_TEST_PATH_PREFIX "Z:")
+
 # The version block of a plug-in's DLL, from the identity its edition gives JUCE: description,
 # vendor and version, in US English with the Windows Latin-1 code page.
 function(orvo_add_version_resource dll edition)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "HostPlatform.h"
 #include "HostedEditions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <sched.h>
 
 #include <memory>
 #include <string>
@@ -58,20 +57,6 @@ bool waitForResponses (LoadedPlugin& plugin, double sampleRate, int blockSize);
 /** For rooms whose response lasts for seconds: pumps messages and renders a second after each
     impulse in real time until the room's tail shows in its second half. */
 bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double sampleRate, int timeoutMs);
-
-/** Keeps every thread of the process, and every thread they start, on one core while it
-    lives, as `taskset` does. */
-class OneCore
-{
-public:
-    OneCore();
-    ~OneCore();
-    OneCore (const OneCore&) = delete;
-    OneCore& operator= (const OneCore&) = delete;
-
-private:
-    cpu_set_t previous;
-};
 
 double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end);
 

@@ -1,13 +1,12 @@
 #include "CaseName.h"
 #include "EditionLibraries.h"
+#include "PluginLibrary.h"
 // The fst headers mark the codes of the surround arrangements and speakers as not known for
 // certain (deprecated, with stand-in values); the plug-ins are built with the same values.
 #define FST_DONT_DEPRECATE_UNKNOWN
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <cstring>
 #include <vector>
@@ -73,9 +72,9 @@ class Vst2Interface : public ::testing::TestWithParam<Vst2Edition> {};
 TEST_P (Vst2Interface, AnswersWithItsIdentityAndSpeakerArrangements)
 {
     const auto& edition = GetParam();
-    void* library = dlopen (libraryOf (edition.name), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (library, nullptr) << dlerror();
-    auto entry = reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain"));
+    const PluginLibrary library (libraryOf (edition.name));
+    ASSERT_TRUE (library.isOpen()) << library.whyNotOpen();
+    auto entry = reinterpret_cast<EntryPoint> (library.function ("VSTPluginMain"));
     ASSERT_NE (entry, nullptr);
 
     AEffect* effect = entry (hostCallback);
@@ -105,7 +104,6 @@ TEST_P (Vst2Interface, AnswersWithItsIdentityAndSpeakerArrangements)
     EXPECT_STREQ (vendor, "Zentravo");
 
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0);
-    dlclose (library);
 }
 
 INSTANTIATE_TEST_SUITE_P (Editions, Vst2Interface, ::testing::ValuesIn (editions), CaseName());
