@@ -80,14 +80,24 @@ juce::Point<int> pluginWindowSize (juce::Component& area)
 
 bool saveScreenshot (const juce::Component& component, const juce::File& file)
 {
+    // Read from the host window's own drawing, which other programs' windows on the screen,
+    // even on top of it, leave as it is.
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto window = static_cast<HWND> (peer->getNativeHandle());
+    RECT windowArea {};
+    GetWindowRect (window, &windowArea);
     const auto area = component.getScreenBounds();
     juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
 
-    const auto screen = GetDC (nullptr);
-    const auto memory = CreateCompatibleDC (screen);
-    const auto bitmap = CreateCompatibleBitmap (screen, area.getWidth(), area.getHeight());
+    const auto source = GetWindowDC (window);
+    const auto memory = CreateCompatibleDC (source);
+    const auto bitmap = CreateCompatibleBitmap (source, area.getWidth(), area.getHeight());
     const auto previous = SelectObject (memory, bitmap);
-    bool copied = BitBlt (memory, 0, 0, area.getWidth(), area.getHeight(), screen, area.getX(), area.getY(), SRCCOPY) != 0;
+    bool copied = BitBlt (memory, 0, 0, area.getWidth(), area.getHeight(), source, area.getX() - windowArea.left,
+                          area.getY() - windowArea.top, SRCCOPY)
+                  != 0;
     SelectObject (memory, previous);
 
     // Top-down rows of 32-bit pixels, blue, green and red, as JUCE's ARGB images hold them.
@@ -107,7 +117,7 @@ bool saveScreenshot (const juce::Component& component, const juce::File& file)
 
     DeleteObject (bitmap);
     DeleteDC (memory);
-    ReleaseDC (nullptr, screen);
+    ReleaseDC (window, source);
 
     file.deleteFile();
     juce::FileOutputStream out (file);
