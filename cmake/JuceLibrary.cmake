@@ -19,6 +19,14 @@ target_link_options(orvo_fftw_out_of_place INTERFACE ${fftw_wraps})
 set_target_properties(orvo_fftw_out_of_place PROPERTIES
     POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
+# Debian's JUCE reads PNG and JPEG images with libpng and libjpeg; JUCE names them for Linux only.
+if(WIN32)
+    pkg_check_modules(IMAGE_LIBRARIES REQUIRED IMPORTED_TARGET GLOBAL libpng libjpeg)
+    set(orvo_image_libraries PkgConfig::IMAGE_LIBRARIES)
+else()
+    set(orvo_image_libraries juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 function(orvo_add_juce_library name)
     cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
 
@@ -30,7 +38,7 @@ function(orvo_add_juce_library name)
             juce::juce_gui_basics
         PUBLIC
             juce::juce_recommended_config_flags
-            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+            ${orvo_image_libraries}
             orvo_fftw_out_of_place)
 
     if(ARG_HOSTING)

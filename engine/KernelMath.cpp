@@ -1,14 +1,10 @@
-#include "KernelMath.h"
+#include "KernelVariants.h"
 
 #include <cmath>
 #include <cstring>
 
-// The hot loops get an AVX2 variant beside the baseline one, chosen when the library loads.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
- #define ORVO_MULTIVERSION __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define ORVO_MULTIVERSION
-#endif
+// The hot loops are written once, inlined into each instruction set's variant below.
+#define ORVO_LOOP inline __attribute__ ((always_inline))
 
 namespace KernelMath
 {
@@ -18,12 +14,12 @@ using Vec8 = float __attribute__ ((vector_size (32)));
 
 // By reference: passing eight-float vectors by value would tie the baseline build to an ABI
 // that only AVX builds have.
-void load8 (Vec8& v, const float* source) noexcept
+ORVO_LOOP void load8 (Vec8& v, const float* source) noexcept
 {
     std::memcpy (&v, source, sizeof (v));
 }
 
-void addScaled8 (float* destination, const Vec8& v, float gain) noexcept
+ORVO_LOOP void addScaled8 (float* destination, const Vec8& v, float gain) noexcept
 {
     Vec8 sum;
     load8 (sum, destination);
@@ -50,14 +46,16 @@ void applyOnePole (const float* input, float* output, int size, float pole) noex
     }
 }
 
-ORVO_MULTIVERSION void addScaled (float* __restrict destination, const float* __restrict source, float gain, int size) noexcept
+namespace
+{
+ORVO_LOOP void addScaledLoop (float* __restrict destination, const float* __restrict source, float gain, int size) noexcept
 {
     for (int j = 0; j < size; ++j)
         destination[j] += gain * source[j];
 }
 
-ORVO_MULTIVERSION void addScaledToFour (const float* __restrict source, int size, float* const (&destinations)[4],
-                                        const float (&gains)[4]) noexcept
+ORVO_LOOP void addScaledToFourLoop (const float* __restrict source, int size, float* const (&destinations)[4],
+                                    const float (&gains)[4]) noexcept
 {
     float* __restrict first = destinations[0];
     float* __restrict second = destinations[1];
@@ -74,29 +72,8 @@ ORVO_MULTIVERSION void addScaledToFour (const float* __restrict source, int size
     }
 }
 
-OnePoleBlock makeOnePoleBlock (float pole) noexcept
-{
-    OnePoleBlock block;
-    block.pole = pole;
-
-    float powers[9];
-    powers[0] = 1.0f;
-    for (int i = 1; i < 9; ++i)
-        powers[i] = powers[i - 1] * pole;
-
-    const float feed = 1.0f - pole;
-    for (int j = 0; j < 8; ++j)
-        for (int k = j; k < 8; ++k)
-            block.columns[j][k] = feed * powers[k - j];
-
-    for (int k = 0; k < 8; ++k)
-        block.carry[k] = powers[k + 1];
-
-    return block;
-}
-
-ORVO_MULTIVERSION void lowPassAndAddPair (const OnePoleBlock& filter, const float* leftInput, const float* rightInput, int size,
-                                          float gain, float* leftDestination, float* rightDestination) noexcept
+ORVO_LOOP void lowPassAndAddPairLoop (const OnePoleBlock& filter, const float* leftInput, const float* rightInput, int size,
+                                      float gain, float* leftDestination, float* rightDestination) noexcept
 {
     Vec8 columns[8];
     for (int j = 0; j < 8; ++j)
@@ -133,5 +110,77 @@ ORVO_MULTIVERSION void lowPassAndAddPair (const OnePoleBlock& filter, const floa
         leftDestination[i] += gain * lastLeft;
         rightDestination[i] += gain * lastRight;
     }
+}
+
+#define ORVO_LOOP_VARIANT(name, attributes)                                                                                    \
+    attributes void name##AddScaled (float* destination, const float* source, float gain, int size) noexcept                \
+    {                                                                                                                        \
+        addScaledLoop (destination, source, gain, size);                                                                     \
+    }                                                                                                                        \
+    attributes void name##AddScaledToFour (const float* source, int size, float* const (&destinations)[4],                  \
+                                           const float (&gains)[4]) noexcept                                                 \
+    {                                                                                                                        \
+        addScaledToFourLoop (source, size, destinations, gains);                                                             \
+    }                                                                                                                        \
+    attributes void name##LowPassAndAddPair (const OnePoleBlock& filter, const float* leftInput, const float* rightInput,    \
+                                             int size, float gain, float* leftDestination, float* rightDestination) noexcept \
+    {                                                                                                                        \
+        lowPassAndAddPairLoop (filter, leftInput, rightInput, size, gain, leftDestination, rightDestination);                \
+    }                                                                                                                        \
+    const HotLoops name##Variant { name##AddScaled, name##AddScaledToFour, name##LowPassAndAddPair };
+
+ORVO_LOOP_VARIANT (baseline, )
+ORVO_LOOP_VARIANT (avx2, __attribute__ ((target ("avx2"))))
+
+bool processorHasAvx2() noexcept
+{
+    // Also runs from static initialisation, possibly before the run-time library has asked.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}
+
+const HotLoops* const availableAvx2Variant = processorHasAvx2() ? &avx2Variant : nullptr;
+const HotLoops& loopsInUse = availableAvx2Variant != nullptr ? *availableAvx2Variant : baselineVariant;
+} // namespace
+
+const HotLoops& baselineLoops() noexcept { return baselineVariant; }
+const HotLoops* avx2Loops() noexcept { return availableAvx2Variant; }
+const HotLoops& chosenLoops() noexcept { return loopsInUse; }
+
+void addScaled (float* destination, const float* source, float gain, int size) noexcept
+{
+    loopsInUse.addScaled (destination, source, gain, size);
+}
+
+void addScaledToFour (const float* source, int size, float* const (&destinations)[4], const float (&gains)[4]) noexcept
+{
+    loopsInUse.addScaledToFour (source, size, destinations, gains);
+}
+
+void lowPassAndAddPair (const OnePoleBlock& filter, const float* leftInput, const float* rightInput, int size, float gain,
+                        float* leftDestination, float* rightDestination) noexcept
+{
+    loopsInUse.lowPassAndAddPair (filter, leftInput, rightInput, size, gain, leftDestination, rightDestination);
+}
+
+OnePoleBlock makeOnePoleBlock (float pole) noexcept
+{
+    OnePoleBlock block;
+    block.pole = pole;
+
+    float powers[9];
+    powers[0] = 1.0f;
+    for (int i = 1; i < 9; ++i)
+        powers[i] = powers[i - 1] * pole;
+
+    const float feed = 1.0f - pole;
+    for (int j = 0; j < 8; ++j)
+        for (int k = j; k < 8; ++k)
+            block.columns[j][k] = feed * powers[k - j];
+
+    for (int k = 0; k < 8; ++k)
+        block.carry[k] = powers[k + 1];
+
+    return block;
 }
 } // namespace KernelMath

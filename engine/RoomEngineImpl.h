@@ -7,6 +7,7 @@
 #include "ImageCalculatorImpl.h"
 #include "ImageSource.h"
 #include "LatticePlan.h"
+#include "PhysicalCores.h"
 #include "RoomEngine.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ RoomEngine<Variant>::~RoomEngine()
 template <typename Variant>
 void RoomEngine<Variant>::initialize()
 {
-    const int physicalCores = options.physicalCores > 0 ? options.physicalCores : juce::SystemStats::getNumPhysicalCpus();
+    const int physicalCores = options.physicalCores > 0 ? options.physicalCores : orvo::physicalCoreCount();
     orvo::logLine ("Number of CPUs : ", juce::SystemStats::getNumCpus());
     orvo::logLine ("Number of physical CPUs : ", physicalCores);
 

@@ -2,8 +2,10 @@
 # Builds every test tree and runs all tests: the optimised tree (unit and host-level tests,
 # benchmarks built and smoke-run), the ThreadSanitizer tree (engine tests), the
 # AddressSanitizer tree (saved state, the VST2 interface, the plug-in window), both sanitizer
-# trees the engine's thread stops and offline completion ("threads"), and the clang fuzzing
-# tree (a minute of coverage-guided fuzzing of every edition's saved-state reader).
+# trees the engine's thread stops and offline completion ("threads"), the clang fuzzing
+# tree (a minute of coverage-guided fuzzing of every edition's saved-state reader), and the
+# Windows tree (the Windows deliverables cross-built, their DLLs checked, the host-level, VST2
+# and platform tests under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,3 +31,8 @@ ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="print_stacktrace=1" \
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_SANITIZER=fuzzer -DORVO_BUILD_PLUGINS=OFF
 cmake --build build/fuzz --target state_fuzzer write_seed_states
 ASAN_OPTIONS="detect_leaks=0" ctest --test-dir build/fuzz --output-on-failure -L fuzz
+
+# The build machine's hrir_tables comes from the optimised tree.
+tools/configure-windows.sh build/windows build/test -DCMAKE_BUILD_TYPE=Release
+cmake --build build/windows
+tools/with-display.sh tools/with-wine.sh build/windows/wine ctest --test-dir build/windows --output-on-failure -j "$jobs"

@@ -6,42 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <optional>
-
 namespace
 {
-/** Keeps the display to one test that opens windows while it lives. Such a test grabs its
-    window from the screen, where another test's window at the same place would cover it: ctest
-    runs these tests one at a time, and this lock holds for any other runner too. */
-class DisplayLock
-{
-public:
-    DisplayLock()
-    {
-        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789.");
-        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("orvo-display-" + display + ".lock");
-        descriptor = ::open (file.getFullPathName().toRawUTF8(), O_CREAT | O_RDWR, 0666);
-        if (descriptor >= 0)
-            ::flock (descriptor, LOCK_EX);
-    }
-
-    ~DisplayLock()
-    {
-        if (descriptor >= 0)
-            ::close (descriptor);
-    }
-
-    DisplayLock (const DisplayLock&) = delete;
-    DisplayLock& operator= (const DisplayLock&) = delete;
-
-private:
-    int descriptor = -1;
-};
-
 /** A host's window around a plug-in's editor. */
 struct HostWindow : juce::DocumentWindow
 {
@@ -51,28 +17,6 @@ struct HostWindow : juce::DocumentWindow
 juce::File artifactsFolder()
 {
     return juce::File (ORVO_ARTIFACTS_DIR);
-}
-
-/** Runs a command to its end; its output, or nothing if it failed. */
-std::optional<juce::String> run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (! process.start (command))
-        return std::nullopt;
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (20000);
-    if (process.getExitCode() != 0)
-        return std::nullopt;
-    return output;
-}
-
-/** Saves the screen area of a component, with whatever native windows the plug-in put inside it. */
-bool saveScreenshot (const juce::Component& component, const juce::File& file)
-{
-    const auto area = component.getScreenBounds();
-    const auto geometry = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
-                        + "+" + juce::String (area.getY());
-    return run ({ "import", "-window", "root", "-crop", geometry, "+repage", file.getFullPathName() }).has_value() && file.existsAsFile();
 }
 
 /** Checks that the plug-in's window on the screen is this edition's window in the settings the
@@ -92,7 +36,7 @@ void expectItsOwnWindow (const HostedEdition& edition, const juce::Component& ho
                                 drawnFile.getFile().getFullPathName() };
     for (const auto& [id, value] : edition.savedSettings)
         command.add (juce::String (id) + "=" + juce::String (value));
-    ASSERT_TRUE (run (command).has_value()) << command.joinIntoString (" ");
+    ASSERT_TRUE (runToItsEnd (command).has_value()) << command.joinIntoString (" ");
     const auto drawn = juce::ImageFileFormat::loadFrom (drawnFile.getFile());
 
     const bool same = WindowImages::showSameWindow (grabbed, drawn);
@@ -117,35 +61,6 @@ LoadedPlugin loadForItsWindow (const HostedEdition& edition, PluginFormat format
     prepare (plugin, 48000.0, 512);
     EXPECT_TRUE (waitForResponses (plugin, 48000.0, 512));
     return plugin;
-}
-
-/** The area that the host's window keeps for the plug-in's own window: JUCE's VST3 hosting
-    embeds the plug-in's native window in a component of the window it hands the host. */
-juce::XEmbedComponent* pluginArea (juce::Component& hostSideEditor)
-{
-    for (auto* child : hostSideEditor.getChildren())
-        if (auto* area = dynamic_cast<juce::XEmbedComponent*> (child))
-            return area;
-    return nullptr;
-}
-
-/** The size of the plug-in's own native window, as the X server has it: the one child of the
-    host's embedding window. */
-juce::Point<int> pluginWindowSize (juce::XEmbedComponent& area)
-{
-    const auto tree = run ({ "xwininfo", "-children", "-id", juce::String (area.getHostWindowID()) }).value_or ("");
-    for (const auto& line : juce::StringArray::fromLines (tree))
-    {
-        // A child's line: "     0x1a00007 "name": ("class" "class")  820x560+0+0  +40+62"
-        if (! line.trimStart().startsWith ("0x"))
-            continue;
-        for (const auto& token : juce::StringArray::fromTokens (line, " ", "\""))
-            if (token.containsChar ('x') && token.containsChar ('+') && ! token.startsWith ("0x"))
-                return { token.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
-                         token.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() };
-    }
-    ADD_FAILURE() << "no plug-in window inside the host's embedding window:\n" << tree;
-    return {};
 }
 
 /** Resizes the host's window as a user dragging its border would; JUCE's VST3 hosting then

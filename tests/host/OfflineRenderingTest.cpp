@@ -191,6 +191,7 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
     };
+    const JuceLogOnStandardError juceLog;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     {

@@ -9,8 +9,13 @@ LoadedPlugin loadPlugin (const HostedEdition& edition, PluginFormat format, doub
     if (format == PluginFormat::vst3)
     {
         pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+       #if JUCE_WINDOWS
+        // JUCE 7.0.5's hosting on Windows opens the library inside the bundle.
+        path = edition.vst3Library();
+       #else
         // The library sits in Contents/x86_64-linux of the bundle, which is what hosts open.
         path = juce::File (edition.vst3Library()).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+       #endif
     }
     else
     {
@@ -43,6 +48,18 @@ void setRenderingOffline (LoadedPlugin& plugin, bool offline, double sampleRate,
     plugin.instance->setNonRealtime (offline);
     plugin.instance->releaseResources();
     prepare (plugin, sampleRate, blockSize);
+}
+
+std::optional<juce::String> runToItsEnd (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return std::nullopt;
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (20000);
+    if (process.getExitCode() != 0)
+        return std::nullopt;
+    return output;
 }
 
 void pumpMessages (int milliseconds)
@@ -148,26 +165,4 @@ bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double s
             return true;
     }
     return false;
-}
-
-OneCore::OneCore()
-{
-    sched_getaffinity (0, sizeof (previous), &previous);
-    cpu_set_t one;
-    CPU_ZERO (&one);
-    for (size_t cpu = 0; cpu < static_cast<size_t> (CPU_SETSIZE); ++cpu)
-        if (CPU_ISSET (cpu, &previous))
-        {
-            CPU_SET (cpu, &one);
-            break;
-        }
-
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        sched_setaffinity (task.getFileName().getIntValue(), sizeof (one), &one);
-}
-
-OneCore::~OneCore()
-{
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        sched_setaffinity (task.getFileName().getIntValue(), sizeof (previous), &previous);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "FiniteAudio.h"
+#include "HostPlatform.h"
 #include "HostedEditions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -43,6 +43,9 @@ void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize);
     VST2 effect ask for the process level as it is resumed. */
 void setRenderingOffline (LoadedPlugin& plugin, bool offline, double sampleRate, int blockSize);
 
+/** Runs a command to its end; its output, or nothing if it failed. */
+std::optional<juce::String> runToItsEnd (const juce::StringArray& command);
+
 /** Runs the host's message loop for a while. */
 void pumpMessages (int milliseconds);
 
@@ -71,20 +74,6 @@ bool waitForResponses (LoadedPlugin& plugin, double sampleRate, int blockSize);
 /** For rooms whose response lasts for seconds: pumps messages and renders a second after each
     impulse in real time until the room's tail shows in its second half. */
 bool waitForLongTail (juce::AudioPluginInstance& plugin, int blockSize, double sampleRate, int timeoutMs);
-
-/** Keeps every thread of the process, and every thread they start, on one core while it
-    lives, as `taskset` does. */
-class OneCore
-{
-public:
-    OneCore();
-    ~OneCore();
-    OneCore (const OneCore&) = delete;
-    OneCore& operator= (const OneCore&) = delete;
-
-private:
-    cpu_set_t previous;
-};
 
 double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end);
 

@@ -56,7 +56,10 @@ t_fstPtrInt recordingHost (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
 bool waitFor (const std::function<bool()>& condition)
 {
     for (int i = 0; i < 300 && ! condition(); ++i)
+    {
+        PluginLibrary::dispatchPendingMessages();
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
     return condition();
 }
 
