@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 IrParameters defaultRequest (double sampleRate, int reverbType)
@@ -59,36 +61,41 @@ juce::dsp::ProcessSpec stereoSpec (double sampleRate, juce::uint32 blockSize)
 ::testing::AssertionResult isOneRestart (const std::vector<std::string>& lines, int workers,
                                          const std::vector<std::string>& pairNames, const std::string& orderLine)
 {
-    size_t at = 0;
-    const auto take = [&] (const std::string& line) {
-        if (at < lines.size() && lines[at] == line)
-        {
-            ++at;
-            return true;
-        }
-        return false;
-    };
-    const auto stopped = [&] (const std::string& running, const std::string& done) {
-        if (take (running))
-            take (done);
-    };
+    // Each thread that may still run: its running line, then its stopped line if it ended in time.
+    std::vector<std::pair<std::string, std::string>> stops;
+    for (int i = 0; i < workers; ++i)
+        stops.emplace_back ("Thread no " + std::to_string (i) + " running", "Thread no " + std::to_string (i) + " stopped");
+    stops.emplace_back ("Thread direct running", "Thread direct stopped");
     const auto suffix = [] (const std::string& name) { return name.empty() ? name : " " + name; };
-
-    for (int i = 0; i < workers; ++i)
-        stopped ("Thread no " + std::to_string (i) + " running", "Thread no " + std::to_string (i) + " stopped");
-    stopped ("Thread direct running", "Thread direct stopped");
     for (const auto& name : pairNames)
-        stopped ("Box IR" + suffix (name) + " thread running", "Thread box IR" + suffix (name) + " stopped");
+        stops.emplace_back ("Box IR" + suffix (name) + " thread running", "Thread box IR" + suffix (name) + " stopped");
     for (const auto& name : pairNames)
-        stopped ("Thread direct" + suffix (name) + " running", "Thread direct IR" + suffix (name) + " stopped");
+        stops.emplace_back ("Thread direct" + suffix (name) + " running", "Thread direct IR" + suffix (name) + " stopped");
 
-    if (! orderLine.empty() && ! take (orderLine))
-        return ::testing::AssertionFailure() << "missing \"" << orderLine << "\" at line " << at;
-
+    std::vector<std::string> rest;
+    if (! orderLine.empty())
+        rest.push_back (orderLine);
     for (int i = 0; i < workers; ++i)
-        if (! take ("Start box thread no " + std::to_string (i)))
-            return ::testing::AssertionFailure() << "missing start of worker " << i << " at line " << at;
-    if (! take ("Start direct path thread") || at != lines.size())
-        return ::testing::AssertionFailure() << "unexpected line " << at << (at < lines.size() ? ": " + lines[at] : "");
-    return ::testing::AssertionSuccess();
+        rest.push_back ("Start box thread no " + std::to_string (i));
+    rest.push_back ("Start direct path thread");
+
+    // A stereo engine's direct calculator and direct hand-over both announce "Thread direct
+    // running", so every reading of the stop lines is tried.
+    const std::function<bool (size_t, size_t)> matchesFrom = [&] (size_t stop, size_t at) {
+        if (stop == stops.size())
+            return std::equal (rest.begin(), rest.end(), lines.begin() + static_cast<std::ptrdiff_t> (std::min (at, lines.size())), lines.end());
+        if (matchesFrom (stop + 1, at))
+            return true;
+        if (at >= lines.size() || lines[at] != stops[stop].first)
+            return false;
+        return (at + 1 < lines.size() && lines[at + 1] == stops[stop].second && matchesFrom (stop + 1, at + 2))
+               || matchesFrom (stop + 1, at + 1);
+    };
+    if (matchesFrom (0, 0))
+        return ::testing::AssertionSuccess();
+
+    auto failure = ::testing::AssertionFailure() << "not one restart of " << workers << " workers:";
+    for (const auto& line : lines)
+        failure << "\n  " << line;
+    return failure;
 }
