@@ -209,7 +209,9 @@ TEST_P (OfflineRendering, AutomationOnOneCoreKillsNoThread)
             for (const char* size : { "Room Size X", "Room Size Y", "Room Size Z" })
                 if (edition().has (size))
                     setParameter (plugin, size, 6.0f + 4.0f * random.nextFloat());
-            setParameter (plugin, "Damping", 0.02f + 0.05f * random.nextFloat());
+            // Near the edition's lowest damping: the floor plans' lightest rooms are done
+            // before the next change comes.
+            setParameter (plugin, "Damping", edition().rangeOf ("Damping").start + 0.05f * random.nextFloat());
             const auto& source = edition().sources.front();
             setParameter (plugin, source.x, 0.1f + 0.8f * random.nextFloat());
         };
