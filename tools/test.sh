@@ -4,8 +4,8 @@
 # AddressSanitizer tree (saved state, the VST2 interface, the plug-in window), both sanitizer
 # trees the engine's thread stops and offline completion ("threads"), the clang fuzzing
 # tree (a minute of coverage-guided fuzzing of every edition's saved-state reader), and the
-# Windows tree (the Windows deliverables cross-built, their DLLs checked, the host-level, VST2
-# and platform tests under Wine).
+# Windows tree (the Windows deliverables cross-built in the background while the Linux trees
+# are tested, their DLLs checked, the host-level, VST2 and platform tests under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,15 @@ jobs="$(nproc)"
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_BUILD_BENCH=ON
 cmake --build build/test
+
+# The Windows tree is cross-built meanwhile, at the lowest priority, on the processors that the
+# Linux tests leave idle; its tests run last. The build machine's hrir_tables comes from the
+# optimised tree. In a process group of its own, so that it ends with this script.
+windows_log=build/windows-build.log
+setsid bash -c 'nice -n 19 tools/configure-windows.sh build/windows build/test -DCMAKE_BUILD_TYPE=Release &&
+                nice -n 19 cmake --build build/windows' > "$windows_log" 2>&1 &
+windows_build=$!
+trap 'kill -- -"$windows_build" 2> /dev/null || true' EXIT
 # The host-level tests open the plug-in's window and save a screenshot to build/artifacts.
 tools/with-display.sh ctest --test-dir build/test --output-on-failure -j "$jobs"
 
@@ -32,7 +41,8 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz --target state_fuzzer write_seed_states
 ASAN_OPTIONS="detect_leaks=0" ctest --test-dir build/fuzz --output-on-failure -L fuzz
 
-# The build machine's hrir_tables comes from the optimised tree.
-tools/configure-windows.sh build/windows build/test -DCMAKE_BUILD_TYPE=Release
-cmake --build build/windows
+if ! wait "$windows_build"; then
+    cat "$windows_log"
+    exit 1
+fi
 tools/with-display.sh tools/with-wine.sh build/windows/wine ctest --test-dir build/windows --output-on-failure -j "$jobs"
