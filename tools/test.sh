@@ -18,9 +18,11 @@ cmake --build build/test
 
 # The Windows tree is cross-built meanwhile, at the lowest priority, on the processors that the
 # Linux tests leave idle; its tests run last. The build machine's hrir_tables comes from the
-# optimised tree. In a process group of its own, so that it ends with this script.
+# optimised tree. In a session of its own, so that it ends with this script; where Linux
+# schedules sessions as groups of their own, the group's priority is lowered too.
 windows_log=build/windows-build.log
-setsid bash -c 'nice -n 19 tools/configure-windows.sh build/windows build/test -DCMAKE_BUILD_TYPE=Release &&
+setsid bash -c '{ echo 19 > /proc/self/autogroup; } 2> /dev/null || true
+                nice -n 19 tools/configure-windows.sh build/windows build/test -DCMAKE_BUILD_TYPE=Release &&
                 nice -n 19 cmake --build build/windows' > "$windows_log" 2>&1 &
 windows_build=$!
 trap 'kill -- -"$windows_build" 2> /dev/null || true' EXIT
