@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace
 {
-/** A calculator of each engine variant, on a request with enough x indices to be stopped
-    mid-slice; one x index stays short enough under ThreadSanitizer for the stop's time-out. */
+/** A calculator of each engine variant, on a request with enough x indices, each long enough,
+    to be stopped mid-slice; one x index stays short enough under ThreadSanitizer for the stop's
+    time-out. */
 struct Base3D
 {
     using Calculator = IrBoxCalculator;
     static constexpr bool lowersBusyOnStop = false;
-    static IrParameters request() { return roomRequest (10.0f, 10.0f, 10.0f, 0.15f, 48000.0, 3); }
+    static IrParameters request() { return roomRequest (10.0f, 10.0f, 10.0f, 0.08f, 48000.0, 3); }
     static void configure (Calculator& calculator) { calculator.setHrtf (139, 48000.0f); }
 };
 
@@ -30,7 +33,7 @@ struct Ambisonic
 {
     using Calculator = AmbisonicIrBoxCalculator;
     static constexpr bool lowersBusyOnStop = false;
-    static IrParameters request() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.15f, 48000.0); }
+    static IrParameters request() { return ambisonicRoomRequest (10.0f, 10.0f, 10.0f, 0.08f, 48000.0); }
     static void configure (Calculator&) {}
 };
 
@@ -94,7 +97,11 @@ TYPED_TEST (StopPolicy, StopMidSliceEndsAtTheNextXIndexWithoutDone)
     testing::internal::CaptureStdout();
     this->busy = true;
     this->calculator.startThread();
-    ASSERT_TRUE (waitUntil ([&] { return this->calculator.getProgress() > 0.0f; }, 60000));
+    // Watched without sleeping: on a loaded machine a sleep can outlast half the slice.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+    while (this->calculator.getProgress() == 0.0f && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    ASSERT_GT (this->calculator.getProgress(), 0.0f);
     EXPECT_TRUE (this->calculator.stopThread (10000));
     const auto printed = testing::internal::GetCapturedStdout();
 
