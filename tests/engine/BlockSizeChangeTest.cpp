@@ -96,10 +96,12 @@ TYPED_TEST (BlockSizeChange, DuringACalculationKeepsTheRoomInUse)
     constexpr int length = 20'000;
     const auto before = impulseResponseOf (engine, length, 512);
 
+    // Only the reflections change: the direct sound, computed apart and quickly, may arrive
+    // while the reflections are still being calculated.
     slowImages = true;
-    auto moved = defaultRoomOf<TypeParam>();
-    moved.listenerX += 0.1f;
-    engine.calculate (moved);
+    auto deader = defaultRoomOf<TypeParam>();
+    deader.damping += 0.1f;
+    engine.calculate (deader);
     ASSERT_TRUE (waitUntil ([&] { return engine.isCalculating(); }, 5000));
     engine.prepare (specFor<TypeParam> (48000.0, 4096));
     testing::internal::GetCapturedStdout();
