@@ -17,6 +17,10 @@ void FarPartInput::push (const float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
         ring[static_cast<size_t> ((from + i) & (capacity - 1))].store (samples[i], std::memory_order_relaxed);
     written.store (from + count, std::memory_order_release);
+
+    constexpr int period = FarPartLayout::levels.front().partitionSize;
+    if (from / period != (from + count) / period)
+        periodCompleted.post();
 }
 
 bool FarPartInput::read (std::int64_t from, int count, std::int64_t start, float* destination) const noexcept

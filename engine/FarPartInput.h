@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FarPartLayout.h"
+#include "WakeSignal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,7 +12,10 @@
     prepared, from a starting phase of its own.
 
     The background thread may fall so far behind that the audio thread writes over what it still
-    wanted; it then learns so from `read` rather than reading torn input. */
+    wanted; it then learns so from `read` rather than reading torn input.
+
+    Every period of the shortest partitions that the input completes wakes the background
+    thread, which otherwise sleeps: without input it costs nothing. */
 class FarPartInput
 {
 public:
@@ -22,6 +26,12 @@ public:
 
     /** Audio thread: appends `count` samples. */
     void push (const float* samples, int count) noexcept;
+
+    /** Background thread: sleeps until a period has been completed, or wake is called. */
+    void awaitPeriod() const noexcept { periodCompleted.wait(); }
+
+    /** Any thread: wakes the background thread, as a completed period does. */
+    void wake() const noexcept { periodCompleted.post(); }
 
     /** Audio thread: the position of the next sample it pushes. */
     std::int64_t getPosition() const noexcept { return written.load (std::memory_order_relaxed); }
@@ -40,4 +50,5 @@ private:
     std::atomic<std::int64_t> written { 0 };
     /** Raised before the ring is written over, so that a reader can tell what it read is stale. */
     std::atomic<std::int64_t> claimed { 0 };
+    mutable WakeSignal periodCompleted;
 };

@@ -23,9 +23,9 @@ int partitionsIn (const Level& level, int responseLength) noexcept
 int headLengthFor (int maximumBlockSize, double sampleRate) noexcept
 {
     int block = 1;
-    while (block < maximumBlockSize)
+    while (block < std::min (maximumBlockSize, longestPlannedBlock))
         block *= 2;
-    const int spare = std::max (block, static_cast<int> (std::ceil (spareSeconds * sampleRate)));
+    const int spare = std::max (block, std::min (static_cast<int> (std::ceil (spareSeconds * sampleRate)), longestPartition));
 
     // The background thread has a partition's output ready a period, a block and what is to
     // spare before its offset in the response, or it is late. The last level's offsets grow
@@ -42,5 +42,18 @@ int headLengthFor (int maximumBlockSize, double sampleRate) noexcept
         }
     }
     return head;
+}
+
+int longestHead() noexcept { return headLengthFor (longestPlannedBlock, 0.0); }
+
+int outputCapacity (const Level& level) noexcept
+{
+    // The farthest first partition beyond any head: the level's last, or past the longest head.
+    const int farthest = level.maxPartitions > 0 ? level.firstOffset + (level.maxPartitions - 1) * level.partitionSize
+                                                 : std::max (level.firstOffset, longestHead());
+    int capacity = 1;
+    while (capacity < farthest + longestPiece)
+        capacity *= 2;
+    return capacity;
 }
 } // namespace FarPartLayout

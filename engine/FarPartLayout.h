@@ -28,14 +28,21 @@ inline constexpr int shortestHead = levels.front().firstOffset;
 
 inline constexpr int longestPartition = levels.back().partitionSize;
 
+/** The longest block the head is planned for. A block in real time is never this long (over a
+    second at 48 kHz); offline, where every block waits for the far part, any head will do. */
+inline constexpr int longestPlannedBlock = longestPartition;
+
 /** Partitions of a level that a response of `responseLength` samples reaches into. */
 int partitionsIn (const Level& level, int responseLength) noexcept;
 
 /** The head for host blocks of up to `maximumBlockSize` samples at `sampleRate`: the end of a
     partition (the shortest head at least), such that every later partition starts at least its
-    size, a block (rounded up to a power of two) and the larger of a block and 10 ms into the
-    response. */
+    size, a block (rounded up to a power of two, at most the longest planned) and the larger of a
+    block and 10 ms (at most the longest partition) into the response. */
 int headLengthFor (int maximumBlockSize, double sampleRate) noexcept;
+
+/** The longest head that headLengthFor gives, for any block and rate. */
+int longestHead() noexcept;
 
 /** The most samples the audio thread hands over or reads at once; longer blocks go in pieces. */
 inline constexpr int longestPiece = 16384;
@@ -43,6 +50,8 @@ inline constexpr int longestPiece = 16384;
 /** Samples of input the background thread can still read when it is late: the input ring. */
 inline constexpr int inputCapacity = 1 << 19;
 
-/** Positions of output that the background thread writes ahead of the audio thread. */
-inline constexpr int outputCapacity = 4 * longestPartition;
+/** Positions of a level's output ring: the level writes its periods as far ahead of the input
+    as its first partition beyond the head lies, and the audio thread reads up to a piece behind
+    the input. */
+int outputCapacity (const Level& level) noexcept;
 } // namespace FarPartLayout

@@ -32,6 +32,7 @@ FarPartLevel::FarPartLevel (const FarPartLayout::Level& layout, const juce::Audi
       spectra (static_cast<size_t> (count * numChannels) * stride),
       inputs (static_cast<size_t> (count) * stride),
       sums (numChannels * stride),
+      output (FarPartLayout::outputCapacity (layout)),
       periodsHeld (static_cast<size_t> (count), noPeriod)
 {
     jassert (fft.getSize() == 2 * size);
@@ -81,6 +82,13 @@ void FarPartLevel::restart (std::int64_t start, int headLength) noexcept
     lead = firstPeriods + first;
     nextPeriod = floorDivide (start, size) - lead;
     phase = Phase::transform;
+    output.restart (start);
+}
+
+void FarPartLevel::publish() noexcept
+{
+    if (rendersBeyondHead() && getFrontier() > output.getReady())
+        output.makeReadyUpTo (getFrontier());
 }
 
 bool FarPartLevel::step (const FarPartContext& context) noexcept
@@ -165,7 +173,7 @@ void FarPartLevel::addInverse (const FarPartContext& context) noexcept
         for (int channel = 0; channel < numChannels; ++channel)
         {
             context.fft.inverse (sums.data() + static_cast<size_t> (channel) * stride, context.scratch);
-            context.output.add (channel, outputPeriod * size, context.scratch + size, size);
+            output.add (channel, outputPeriod * size, context.scratch + size, size);
         }
     }
     finishPeriod();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FarPartLayout.h"
+#include "FarPartOutput.h"
 #include "RealFft.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -10,16 +11,14 @@
 #include <vector>
 
 class FarPartInput;
-class FarPartOutput;
 
-/** What a level's step works with: the engine's input, where the audio thread has read to, the
-    response's output, where its input starts, and the background thread's transform of the
-    level's size with a buffer of that size. */
+/** What a level's step works with: the engine's input, where the audio thread has read to,
+    where the response's input starts, and the background thread's transform of the level's size
+    with a buffer of that size. */
 struct FarPartContext
 {
     const FarPartInput& input;
     std::int64_t readPosition;
-    FarPartOutput& output;
     std::int64_t start;
     const RealFft& fft;
     float* scratch; ///< fft.getSize() floats in FFTW's alignment
@@ -31,7 +30,8 @@ struct FarPartContext
     periods. Partitions that the head renders are left out, and output period M is worked out as
     soon as the input of the first partition beyond the head has arrived. The work for a period is
     done in steps short enough that a level of shorter partitions, whose periods are due sooner,
-    never waits long for the background thread.
+    never waits long for the background thread. Each level has an output of its own, so that a
+    level that is late costs only its own share of the far part.
 
     Built on a hand-over thread; from then on used by one background thread at a time. */
 class FarPartLevel
@@ -50,8 +50,16 @@ public:
     /** Everything this level adds before this position has been added. */
     std::int64_t getFrontier() const noexcept { return (nextPeriod + lead) * size; }
 
+    /** Background thread: makes ready what the level has added. */
+    void publish() noexcept;
+
     /** Whether any partition lies beyond a head of `headLength` samples. */
     bool reachesBeyond (int headLength) const noexcept;
+
+    /** Since the last restart: whether it renders anything beyond the head. */
+    bool rendersBeyondHead() const noexcept { return first < count; }
+
+    const FarPartOutput& getOutput() const noexcept { return output; }
 
     int getPartitionSize() const noexcept { return size; }
 
@@ -84,6 +92,7 @@ private:
     AlignedFloats spectra;   ///< [partition][channel]
     AlignedFloats inputs;    ///< input spectra of the last `count` periods, by period modulo count
     AlignedFloats sums;      ///< [channel]: the output period being accumulated
+    FarPartOutput output;
 
     std::vector<std::int64_t> periodsHeld; ///< which period each input spectrum holds, if any
     int first = 0;               ///< the first partition beyond the head

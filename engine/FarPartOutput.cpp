@@ -1,11 +1,10 @@
 #include "FarPartOutput.h"
 
-#include <algorithm>
+#include <juce_core/juce_core.h>
 
-static_assert ((FarPartLayout::outputCapacity & (FarPartLayout::outputCapacity - 1)) == 0, "the ring wraps by masking");
-
-FarPartOutput::FarPartOutput()
+FarPartOutput::FarPartOutput (int capacity) : mask (capacity - 1)
 {
+    jassert (juce::isPowerOfTwo (capacity)); // the ring wraps by masking
     for (auto& channel : ring)
         channel.assign (static_cast<size_t> (capacity), 0.0f);
 }
@@ -20,7 +19,7 @@ void FarPartOutput::clearUpTo (std::int64_t position) noexcept
 {
     for (; clearedTo < position; ++clearedTo)
         for (auto& channel : ring)
-            channel[static_cast<size_t> (clearedTo & (capacity - 1))] = 0.0f;
+            channel[static_cast<size_t> (clearedTo & mask)] = 0.0f;
 }
 
 void FarPartOutput::add (int channel, std::int64_t position, const float* samples, int count) noexcept
@@ -28,7 +27,7 @@ void FarPartOutput::add (int channel, std::int64_t position, const float* sample
     clearUpTo (position + count);
     auto& out = ring[channel];
     for (int i = 0; i < count; ++i)
-        out[static_cast<size_t> ((position + i) & (capacity - 1))] += samples[i];
+        out[static_cast<size_t> ((position + i) & mask)] += samples[i];
 }
 
 void FarPartOutput::makeReadyUpTo (std::int64_t position) noexcept
@@ -37,16 +36,13 @@ void FarPartOutput::makeReadyUpTo (std::int64_t position) noexcept
     ready.store (position, std::memory_order_release);
 }
 
-void FarPartOutput::addTo (float* const* channels, std::int64_t position, int from, int to, const float* weights) const noexcept
+void FarPartOutput::addTo (float* const* channels, std::int64_t position, int from, int to, const float* gains) const noexcept
 {
     for (int c = 0; c < numChannels; ++c)
     {
         const auto& in = ring[c];
         float* out = channels[c];
         for (int i = from; i < to; ++i)
-        {
-            const float sample = in[static_cast<size_t> ((position + i) & (capacity - 1))];
-            out[i] += weights != nullptr ? weights[i] * sample : sample;
-        }
+            out[i] += gains[i] * in[static_cast<size_t> ((position + i) & mask)];
     }
 }

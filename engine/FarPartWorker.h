@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class FarPartInput;
 class PreparedResponse;
@@ -25,10 +26,14 @@ struct FarPartStream
 };
 
 /** An engine's background thread for the far parts of its convolutions' responses, named
-    "far part", below the audio thread's priority. It always takes the step of the shortest
-    partitions that has work, since their periods are due first, and otherwise sleeps briefly:
-    the audio thread never signals it. It also frees the responses the audio thread has
-    retired, which the audio thread must not. */
+    "far part". It runs at a real-time priority below the audio thread's where the system allows
+    (the lowest real-time priority on Linux; on Windows the highest of the ordinary ones, below
+    the time-critical audio threads), so that the engines' calculators never hold it up. It
+    always takes the step of the shortest partitions that has work, since their periods are due
+    first, and sleeps until the input completes a period.
+
+    Responses that the audio thread retires are freed by whoever calls freeRetired (a hand-over
+    or the preparing thread): the far-part thread does only the far parts' work. */
 class FarPartWorker : public juce::Thread
 {
 public:
@@ -48,34 +53,45 @@ public:
     /** Waits for the step under way to end, then frees what was retired. */
     void stop();
 
+    /** Whether the thread runs at a real-time priority. */
+    bool runsInRealTime() const noexcept { return realtime; }
+
     void run() override;
 
-    /** Audio thread: takes a response that no stream holds any more, to free it. */
+    /** Audio thread: takes a response that no stream holds any more, to be freed. */
     void retire (PreparedResponse* response) noexcept;
 
     /** Audio thread: whether a stream may take in one more response, which switching to it
         and fading the old one out retire: room for two per stream, every stream at once. */
     bool hasRoomToRetire() const noexcept;
 
-    /** Offline: wakes the thread and waits a little for it to deliver. */
+    /** Frees the retired responses, once the thread is in no step of theirs. Neither on the
+        audio thread nor on this one. */
+    void freeRetired();
+
+    /** Waiting for the far parts: wakes the thread and waits a little for it to deliver. */
     void awaitDelivery();
 
 private:
     static constexpr unsigned retireSlots = 4 * maxStreams;
 
     bool stepMostUrgent();
-    void freeRetired();
-    const RealFft& fftFor (size_t level, int partitionSize);
+    bool stepIfHeld (const FarPartStream& stream, PreparedResponse* response, size_t level);
 
     const FarPartInput& input;
     std::array<FarPartStream*, maxStreams> streams {};
     int numStreams = 0;
     std::function<void()> stepHook;
+    bool realtime = false;
 
     std::array<std::atomic<PreparedResponse*>, retireSlots> retired {};
     std::atomic<unsigned> retiredWritten { 0 };
     std::atomic<unsigned> retiredFreed { 0 };
+    std::mutex freeing;
+    /** The response the thread is in a step of: not to be freed under it. */
+    std::atomic<PreparedResponse*> stepping { nullptr };
 
+    /** Planned here, not on the thread: planning takes FFTW's global planner lock. */
     std::array<std::unique_ptr<RealFft>, FarPartLayout::levels.size()> ffts;
     AlignedFloats scratch { 2 * FarPartLayout::longestPartition };
     juce::WaitableEvent delivered;

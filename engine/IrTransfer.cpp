@@ -2,13 +2,35 @@
 
 #include "ApproximatelyEqual.h"
 #include "ResponseConvolution.h"
+#include "ResponseResampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 constexpr int pollIntervalMs = 200;
+
+/** FNV-1a over the channels' samples, bit for bit. */
+std::uint64_t fingerprintOf (const juce::AudioBuffer<float>& response)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash] (std::uint32_t value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    mix (static_cast<std::uint32_t> (response.getNumSamples()));
+    for (int channel = 0; channel < response.getNumChannels(); ++channel)
+        for (int i = 0; i < response.getNumSamples(); ++i)
+        {
+            std::uint32_t bits = 0;
+            const float sample = response.getSample (channel, i);
+            std::memcpy (&bits, &sample, sizeof bits);
+            mix (bits);
+        }
+    return hash;
 }
+} // namespace
 
 IrTransfer::IrTransfer (int bufferBound) : juce::Thread ("transfer"), maxBuffers (bufferBound) {}
 
@@ -18,8 +40,13 @@ void IrTransfer::setBuffers (juce::AudioBuffer<float>* firstBuffer) { buffers = 
 void IrTransfer::setConvolution (ResponseConvolution* target) { convolution = target; }
 void IrTransfer::setBusyFlags (std::atomic<bool>* firstFlag) { busyFlags = firstFlag; }
 void IrTransfer::setFinishedFlags (std::atomic<bool>* firstFlag) { finishedFlags = firstFlag; }
-void IrTransfer::setSampleRate (double rate) { sampleRate = rate; }
-void IrTransfer::setHeadLength (int length) { headLength = length; }
+void IrTransfer::setSampleRate (double rate)
+{
+    // The response in use is resampled: a room computed anew at this rate replaces it.
+    if (! orvo::approximatelyEqual (rate, sampleRate.load()))
+        ++rateChanges;
+    sampleRate = rate;
+}
 void IrTransfer::setResponseRate (double rate) { responseRate = rate; }
 
 int IrTransfer::setNumBuffers (int n)
@@ -69,33 +96,74 @@ void IrTransfer::run()
         for (int channel = 0; channel < 2; ++channel)
             sum.addFrom (channel, 0, buffers[j], channel, 0, buffers[j].getNumSamples());
 
-    if (postResponse (sum))
+    const auto handedOn = std::make_pair (fingerprintOf (sum), rateChanges.load());
+    if (handedOn == lastHandedOn || postResponse (sum))
+    {
+        lastHandedOn = handedOn;
         done = true;
+    }
 }
 
 bool IrTransfer::postResponse (const juce::AudioBuffer<float>& response)
 {
-    // Cut and transformed here, off the audio thread; a stop request abandons it.
-    auto prepared = PreparedResponse::build (response, responseRate, headLength, [this] { return threadShouldExit(); });
-    if (prepared == nullptr)
-        return false;
+    // What the audio thread retired since the last hand-over is freed here, off its thread.
+    convolution->releaseRetired();
 
-    // Take the mailbox, also back from an uncollected response; wait while the audio thread
-    // is moving one out.
     for (;;)
     {
-        int expected = empty;
-        if (mailbox.compare_exchange_strong (expected, writing))
-            break;
-        expected = ready;
-        if (mailbox.compare_exchange_strong (expected, writing))
-            break;
+        // Cut and transformed here, off the audio thread, for the convolution's rate; a stop
+        // request abandons it.
+        const double rate = sampleRate.load();
+        const auto stop = [this] { return threadShouldExit(); };
+        auto prepared = orvo::approximatelyEqual (rate, responseRate)
+                            ? PreparedResponse::build (response, rate, stop)
+                            : PreparedResponse::build (resampleResponse (response, responseRate, rate), rate, stop);
+        if (prepared == nullptr)
+            return false;
+
+        // A preparation at another rate since the build takes its responses after it has
+        // changed the rate: this one is made again for it.
+        const int previous = acquireMailbox();
+        if (orvo::approximatelyEqual (rate, sampleRate.load()))
+        {
+            pendingResponse = std::move (prepared);
+            mailbox = ready;
+            return true;
+        }
+        mailbox = previous;
+    }
+}
+
+int IrTransfer::acquireMailbox() noexcept
+{
+    // Also back from an uncollected response; wait while a response is being moved out.
+    for (;;)
+    {
+        for (const int from : { empty, ready })
+        {
+            int expected = from;
+            if (mailbox.compare_exchange_strong (expected, writing))
+                return from;
+        }
         juce::Thread::yield();
     }
+}
 
-    pendingResponse = std::move (prepared);
-    mailbox = ready;
-    return true;
+std::unique_ptr<PreparedResponse> IrTransfer::takePendingResponse() noexcept
+{
+    for (;;)
+    {
+        int expected = ready;
+        if (mailbox.compare_exchange_strong (expected, taking))
+        {
+            auto taken = std::move (pendingResponse);
+            mailbox = empty;
+            return taken;
+        }
+        if (expected == empty)
+            return nullptr;
+        juce::Thread::yield();
+    }
 }
 
 bool IrTransfer::loadPendingResponse() noexcept

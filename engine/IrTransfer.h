@@ -5,7 +5,10 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ResponseConvolution;
 
@@ -19,9 +22,14 @@ class ResponseConvolution;
 
     JUCE's convolution must load on the thread that processes it, so the copy waits here until
     the audio thread collects it with loadPendingResponse, without locking or allocating. The
-    copy carries the rate it was rendered at: a response rendered before a re-preparation at
-    another rate is dropped rather than played at the wrong speed. A dropped or replaced copy is
-    freed here, never on the audio thread. */
+    copy is made for the rate the convolution is prepared for: a response rendered before a
+    re-preparation at another rate is resampled rather than played at the wrong speed. A
+    replaced copy is freed here, never on the audio thread, and so is what the audio thread
+    retired before.
+
+    A sum equal to the response last handed on is not handed on again: switching to it would
+    cross-fade to the same room with its history lost, a dip in the sound for nothing (the
+    direct sound, for one, does not change with the walls). */
 class IrTransfer : public juce::Thread
 {
 public:
@@ -38,8 +46,6 @@ public:
     void setFinishedFlags (std::atomic<bool>* firstFlag);
     /** The rate the convolution is prepared for. */
     void setSampleRate (double rate);
-    /** The head the convolution takes of a response: where its far part begins. */
-    void setHeadLength (int length);
     /** The rate the calculators of the next run render at; set while the thread is stopped. */
     void setResponseRate (double rate);
     /** Watches n buffers and flags, at most maxBuffers; returns that limit. */
@@ -54,10 +60,15 @@ public:
     /** Whether a response waits for the audio thread. */
     bool hasPendingResponse() const noexcept;
 
+    /** Preparing thread, after setSampleRate: takes the response that waits, if any, which was
+        made before the rate changed or for the new one. */
+    std::unique_ptr<PreparedResponse> takePendingResponse() noexcept;
+
 private:
     bool anyBusy() const;
     bool allFinished() const;
     bool postResponse (const juce::AudioBuffer<float>& response);
+    int acquireMailbox() noexcept;
 
     enum Mailbox
     {
@@ -74,9 +85,12 @@ private:
     std::atomic<bool>* finishedFlags = nullptr;
     std::atomic<bool> done { false };
     std::atomic<double> sampleRate { 0.0 };
-    std::atomic<int> headLength { 0 };
     double responseRate = 0.0;
     int numBuffers = 0;
+    /** Counts the changes of the convolution's rate, each of which resamples its response. */
+    std::atomic<int> rateChanges { 0 };
+    /** Of the sum last handed on, and how many rate changes there had been. */
+    std::optional<std::pair<std::uint64_t, int>> lastHandedOn;
 
     std::atomic<int> mailbox { empty };
     std::unique_ptr<PreparedResponse> pendingResponse;

@@ -4,6 +4,9 @@ namespace
 {
 /** The length of JUCE's cross-fade between two responses. */
 constexpr double fadeSeconds = 0.05;
+
+/** The fade of a far part's level around a gap, where its thread was late. */
+constexpr double gapRampSeconds = 0.001;
 } // namespace
 
 ResponseConvolution::ResponseConvolution() = default;
@@ -16,26 +19,40 @@ void ResponseConvolution::attach (FarPartWorker& farPartWorker)
     worker->addStream (stream);
 }
 
-void ResponseConvolution::prepare (const juce::dsp::ProcessSpec& spec, int length, std::int64_t position)
+void ResponseConvolution::prepare (const juce::dsp::ProcessSpec& spec, int length, std::int64_t position,
+                                   std::unique_ptr<PreparedResponse> waiting)
 {
-    // Nothing else runs now: the fading response is let go here.
+    // Nothing else runs now: responses are let go here.
     fading.reset();
 
     // JUCE's preparation builds the last head it was given, so that one is in use from here.
     if (inFlight != nullptr)
         current = std::move (inFlight);
-    if (current != nullptr && ! juce::approximatelyEqual (current->getSampleRate(), spec.sampleRate))
-        current.reset();
+    bool headChanged = false;
+    if (waiting != nullptr)
+    {
+        current = std::move (waiting);
+        headChanged = true;
+    }
 
-    if (current != nullptr && current->getHeadLength() != length)
+    // The room in use plays on at the new rate, as JUCE's convolution plays a response of
+    // another rate, until a room computed at that rate replaces it.
+    if (current != nullptr && ! juce::approximatelyEqual (current->getSampleRate(), spec.sampleRate))
+    {
+        current = current->resampledTo (spec.sampleRate);
+        headChanged = true;
+    }
+
+    if (current != nullptr && (headChanged || current->getHeadLength() != length))
         head.loadImpulseResponse (current->copyHead (length), current->getSampleRate(), juce::dsp::Convolution::Stereo::yes,
                                   juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
     headLength = length;
+    rampLength = juce::roundToInt (gapRampSeconds * spec.sampleRate);
     head.reset();
     head.prepare (spec);
 
     if (current != nullptr)
-        current->restart (position);
+        current->restart (position, rampLength);
     rendering = current != nullptr;
     stream.readPosition.store (position, std::memory_order_relaxed);
     publishStreams();
@@ -56,7 +73,7 @@ void ResponseConvolution::load (std::unique_ptr<PreparedResponse> response) noex
     inFlight = std::move (response);
 }
 
-void ResponseConvolution::process (juce::dsp::AudioBlock<float> block, std::int64_t position, bool offline) noexcept
+void ResponseConvolution::process (juce::dsp::AudioBlock<float> block, std::int64_t position, double waitUntilMs) noexcept
 {
     if (isRendering (position))
     {
@@ -64,7 +81,7 @@ void ResponseConvolution::process (juce::dsp::AudioBlock<float> block, std::int6
         // JUCE's convolution installs a new head at the start of a block.
         if (inFlight != nullptr && head.getCurrentIRSize() == inFlightSize)
             switchTo (position, true);
-        addFarParts (block, position, offline);
+        addFarParts (block, position, waitUntilMs);
     }
     else
     {
@@ -98,7 +115,7 @@ bool ResponseConvolution::isRendering (std::int64_t position) noexcept
 
 void ResponseConvolution::switchTo (std::int64_t position, bool fadeOut) noexcept
 {
-    inFlight->restart (position);
+    inFlight->restart (position, rampLength);
     std::unique_ptr<PreparedResponse> leaving[2];
     leaving[0] = std::move (fading);
     if (fadeOut && current != nullptr)
@@ -118,8 +135,9 @@ void ResponseConvolution::switchTo (std::int64_t position, bool fadeOut) noexcep
 
 void ResponseConvolution::publishStreams() noexcept
 {
-    stream.current.store (current.get(), std::memory_order_release);
-    stream.fading.store (fading.get(), std::memory_order_release);
+    // In one order with the worker's announcement of the response it steps (see freeRetired).
+    stream.current.store (current.get());
+    stream.fading.store (fading.get());
 }
 
 void ResponseConvolution::retire (std::unique_ptr<PreparedResponse>& response) noexcept
@@ -129,7 +147,7 @@ void ResponseConvolution::retire (std::unique_ptr<PreparedResponse>& response) n
     worker->retire (response.release());
 }
 
-void ResponseConvolution::addFarParts (juce::dsp::AudioBlock<float>& block, std::int64_t position, bool offline) noexcept
+void ResponseConvolution::addFarParts (juce::dsp::AudioBlock<float>& block, std::int64_t position, double waitUntilMs) noexcept
 {
     const int n = static_cast<int> (block.getNumSamples());
     float* channels[] = { block.getChannelPointer (0), block.getChannelPointer (1) };
@@ -143,8 +161,8 @@ void ResponseConvolution::addFarParts (juce::dsp::AudioBlock<float>& block, std:
             fadingWeights[static_cast<size_t> (i)] = fade.getNextValue();
             currentWeights[static_cast<size_t> (i)] = 1.0f - fadingWeights[static_cast<size_t> (i)];
         }
-        complete = addFarPart (*fading, channels, position, n, fadingWeights.data(), offline);
-        complete = addFarPart (*current, channels, position, n, currentWeights.data(), offline) && complete;
+        complete = addFarPart (*fading, channels, position, n, fadingWeights.data(), waitUntilMs);
+        complete = addFarPart (*current, channels, position, n, currentWeights.data(), waitUntilMs) && complete;
         if (! fade.isSmoothing())
         {
             auto faded = std::move (fading);
@@ -154,7 +172,7 @@ void ResponseConvolution::addFarParts (juce::dsp::AudioBlock<float>& block, std:
     }
     else if (current != nullptr)
     {
-        complete = addFarPart (*current, channels, position, n, nullptr, offline);
+        complete = addFarPart (*current, channels, position, n, nullptr, waitUntilMs);
     }
 
     if (! complete)
@@ -166,13 +184,15 @@ bool ResponseConvolution::isReadyBefore (std::int64_t end) const noexcept
     return (current == nullptr || current->isReadyBefore (end)) && (fading == nullptr || fading->isReadyBefore (end));
 }
 
-bool ResponseConvolution::addFarPart (const PreparedResponse& response, float* const* channels, std::int64_t position, int count,
-                                      const float* weights, bool offline) noexcept
+bool ResponseConvolution::addFarPart (PreparedResponse& response, float* const* channels, std::int64_t position, int count,
+                                      const float* weights, double waitUntilMs) noexcept
 {
-    while (offline && ! response.isReadyBefore (position + count))
+    while (! response.isReadyBefore (position + count) && juce::Time::getMillisecondCounterHiRes() < waitUntilMs)
         worker->awaitDelivery();
     return response.addFarPart (channels, position, count, weights);
 }
+
+void ResponseConvolution::releaseRetired() { worker->freeRetired(); }
 
 void ResponseConvolution::switchNow (const juce::dsp::ProcessSpec& spec, std::int64_t position)
 {

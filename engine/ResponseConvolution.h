@@ -23,7 +23,8 @@
     unit impulse, and a reverb that is not ready must never pass its input on.
 
     In real time a far part that is not ready in time is left out of that block and counted;
-    offline every block waits for it. */
+    a block may wait for it until a deadline: offline forever, in real time only as long as the
+    host's caller allows. */
 class ResponseConvolution
 {
 public:
@@ -34,10 +35,12 @@ public:
     void attach (FarPartWorker& worker);
 
     /** Preparing thread, while the worker is stopped: resets and prepares for the spec, with
-        heads of `headLength` samples and the engine's input at `position`. The response in use
-        or on its way stays (at another sample rate it is dropped); its head is cut anew only
-        when its length changes. */
-    void prepare (const juce::dsp::ProcessSpec& spec, int headLength, std::int64_t position);
+        heads of `headLength` samples and the engine's input at `position`. The newest response,
+        `waiting` if given, else the one on its way or in use, is in use from the first block;
+        one of another rate is resampled to the spec's. Its head is cut anew when its length or
+        rate changes. */
+    void prepare (const juce::dsp::ProcessSpec& spec, int headLength, std::int64_t position,
+                  std::unique_ptr<PreparedResponse> waiting = nullptr);
 
     /** Audio thread: whether a response is on its way to the head's convolution. */
     bool awaitsSwitch() const noexcept { return inFlight != nullptr; }
@@ -51,8 +54,12 @@ public:
     void load (std::unique_ptr<PreparedResponse> response) noexcept;
 
     /** Audio thread: renders the block in place; the engine's input at `position` was pushed
-        to the far part before. */
-    void process (juce::dsp::AudioBlock<float> block, std::int64_t position, bool offline) noexcept;
+        to the far part before. Waits for far parts not yet ready until `waitUntilMs` (on
+        juce::Time's high-resolution counter; infinite offline, 0 never). */
+    void process (juce::dsp::AudioBlock<float> block, std::int64_t position, double waitUntilMs) noexcept;
+
+    /** Frees what the audio thread retired; neither on the audio thread nor on the worker's. */
+    void releaseRetired();
 
     /** Offline: puts the response on its way in use at once, without a fade. Rebuilds the
         head's convolution with the spec, so it waits and allocates. */
@@ -69,9 +76,9 @@ private:
     bool isRendering (std::int64_t position) noexcept;
     void switchTo (std::int64_t position, bool fade) noexcept;
     void retire (std::unique_ptr<PreparedResponse>& response) noexcept;
-    void addFarParts (juce::dsp::AudioBlock<float>& block, std::int64_t position, bool offline) noexcept;
-    bool addFarPart (const PreparedResponse& response, float* const* channels, std::int64_t position, int count,
-                     const float* weights, bool offline) noexcept;
+    void addFarParts (juce::dsp::AudioBlock<float>& block, std::int64_t position, double waitUntilMs) noexcept;
+    bool addFarPart (PreparedResponse& response, float* const* channels, std::int64_t position, int count, const float* weights,
+                     double waitUntilMs) noexcept;
     void publishStreams() noexcept;
 
     juce::dsp::Convolution head;
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<PreparedResponse> fading;
 
     int headLength = FarPartLayout::shortestHead;
+    int rampLength = 1;
     int inFlightSize = 0;
     bool rendering = false;
     float probe[2] {};

@@ -61,6 +61,12 @@ public:
         them. Returns at once when nothing is pending. Never called beside calculate or prepare. */
     void completePendingResponses();
 
+    /** Audio thread, when the host allows it to wait (far ahead of its clock): waits until the
+        running calculation's hand-overs have ended, at most until `untilMs` (juce::Time's
+        high-resolution counter), and hands what they made to the convolutions, which switch to
+        it as in real time. */
+    void awaitPendingResponses (double untilMs);
+
     /** Blocks in which a far part was not ready in time, over all paths. */
     int getMissedFarPartBlocks() const;
 
@@ -98,6 +104,9 @@ public:
     /** Whether the host renders offline, where every block waits for its far parts; written
         like the gains before every process call. */
     bool offline = false;
+    /** In real time, until when (juce::Time's high-resolution counter) the next process call may
+        wait for far parts that are late; 0, never. Written like the gains. */
+    double farPartWaitUntilMs = 0.0;
 
 private:
     static constexpr auto workerSlots = static_cast<size_t> (maxWorkers);

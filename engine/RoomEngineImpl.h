@@ -11,6 +11,7 @@
 #include "RoomEngine.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace RoomEngineDetail
@@ -162,18 +163,17 @@ void RoomEngine<Variant>::prepare (const juce::dsp::ProcessSpec& spec)
     pieceSpec = { spec.sampleRate, std::min<juce::uint32> (spec.maximumBlockSize, FarPartLayout::longestPiece), 2 };
     const int headLength = FarPartLayout::headLengthFor (static_cast<int> (spec.maximumBlockSize), spec.sampleRate);
 
-    // The far part's thread rests while its responses and input start again.
+    // The far part's thread rests while its responses and input start again. A response that
+    // waits for the audio thread is put in use now, resampled like the one in use if the rate
+    // changed: the hand-overs make every later one for the new rate.
     farPartWorker.stop();
     farPartInput.reset (farPartPhase);
     for (auto& pair : pairs)
     {
-        for (auto* transfer : { &pair.boxIrTransfer, &pair.directIrTransfer })
-        {
-            transfer->setSampleRate (spec.sampleRate);
-            transfer->setHeadLength (headLength);
-        }
-        pair.boxConvolution.prepare (pieceSpec, headLength, farPartPhase);
-        pair.directConvolution.prepare (pieceSpec, headLength, farPartPhase);
+        pair.boxIrTransfer.setSampleRate (spec.sampleRate);
+        pair.directIrTransfer.setSampleRate (spec.sampleRate);
+        pair.boxConvolution.prepare (pieceSpec, headLength, farPartPhase, pair.boxIrTransfer.takePendingResponse());
+        pair.directConvolution.prepare (pieceSpec, headLength, farPartPhase, pair.directIrTransfer.takePendingResponse());
     }
     farPartWorker.start();
 
@@ -354,14 +354,15 @@ void RoomEngine<Variant>::processPiece (juce::AudioBuffer<float>& block, int sta
         dryBuffer.copyFrom (channel, 0, block, channel, start, numSamples);
 
     const auto n = static_cast<size_t> (numSamples);
+    const double waitUntilMs = offline ? std::numeric_limits<double>::infinity() : farPartWaitUntilMs;
     auto wet = juce::dsp::AudioBlock<float> (block).getSubBlock (static_cast<size_t> (start), n);
     for (size_t p = 0; p < pairs.size(); ++p)
-        pairs[p].boxConvolution.process (wet.getSubsetChannelBlock (2 * p, 2), position, offline);
+        pairs[p].boxConvolution.process (wet.getSubsetChannelBlock (2 * p, 2), position, waitUntilMs);
     wet.multiplyBy (reflectionsGain);
 
     auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, static_cast<size_t> (numChannels)).getSubBlock (0, n);
     for (size_t p = 0; p < pairs.size(); ++p)
-        pairs[p].directConvolution.process (dry.getSubsetChannelBlock (2 * p, 2), position, offline);
+        pairs[p].directConvolution.process (dry.getSubsetChannelBlock (2 * p, 2), position, waitUntilMs);
 
     if (! orvo::approximatelyEqual (directGain, 0.0f))
         for (int channel = 0; channel < numChannels; ++channel)
@@ -424,6 +425,19 @@ void RoomEngine<Variant>::completePendingResponses()
                 if (convolution->awaitsSwitch())
                     convolution->switchNow (pieceSpec, position);
     }
+}
+
+template <typename Variant>
+void RoomEngine<Variant>::awaitPendingResponses (double untilMs)
+{
+    for (auto& pair : pairs)
+        for (auto* transfer : { &pair.boxIrTransfer, &pair.directIrTransfer })
+        {
+            const auto left = static_cast<int> (untilMs - juce::Time::getMillisecondCounterHiRes());
+            if (left <= 0 || ! transfer->waitForThreadToExit (left))
+                return;
+        }
+    collectResponses();
 }
 
 template <typename Variant>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 juce::AudioBuffer<float> decayingNoise (int length, int seed)
 {
@@ -72,7 +73,7 @@ void ConvolutionPath::prepare (double sampleRate, int maximumBlockSize)
 
 std::unique_ptr<PreparedResponse> ConvolutionPath::prepareResponse (const juce::AudioBuffer<float>& response) const
 {
-    return PreparedResponse::build (response, spec.sampleRate, headLength, [] { return false; });
+    return PreparedResponse::build (response, spec.sampleRate, [] { return false; });
 }
 
 void ConvolutionPath::useNow (const juce::AudioBuffer<float>& response)
@@ -104,7 +105,7 @@ void ConvolutionPath::render (juce::AudioBuffer<float>& signal, int from, int to
 
         input.push (signal.getReadPointer (0, start), n);
         juce::dsp::AudioBlock<float> block (signal.getArrayOfWritePointers(), 2, static_cast<size_t> (start), static_cast<size_t> (n));
-        convolution.process (block, position, pace == Pace::offline);
+        convolution.process (block, position, pace == Pace::offline ? std::numeric_limits<double>::infinity() : 0.0);
         start += n;
     }
 }

@@ -43,8 +43,9 @@ TEST_P (FarPartAlone, RendersWhatJucesConvolutionRendersBeyondTheHead)
     FarPartWorker worker (farPartInput);
     FarPartStream stream;
     worker.addStream (stream);
-    auto prepared = PreparedResponse::build (response, sampleRate, headLength, [] { return false; });
-    prepared->restart (0);
+    auto prepared = PreparedResponse::build (response, sampleRate, [] { return false; });
+    prepared->copyHead (headLength);
+    prepared->restart (0, 48);
     stream.current = prepared.get();
     worker.start();
 

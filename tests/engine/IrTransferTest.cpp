@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -54,7 +55,6 @@ struct TransferFixture : ::testing::Test
             t->setBusyFlags (busy.data());
             t->setFinishedFlags (finished.data());
             t->setConvolution (&path.convolution);
-            t->setHeadLength (path.headLength);
             t->setSampleRate (44100.0);
             t->setResponseRate (44100.0);
         }
@@ -96,7 +96,7 @@ struct TransferFixture : ::testing::Test
             collector.loadPendingResponse();
         const auto position = path.input.getPosition();
         path.input.push (block.getReadPointer (0), block.getNumSamples());
-        path.convolution.process (juce::dsp::AudioBlock<float> (block), position, false);
+        path.convolution.process (juce::dsp::AudioBlock<float> (block), position, 0.0);
     }
 
     /** The handed-over response, as the convolution renders it from an impulse once the audio
@@ -189,26 +189,52 @@ TEST_F (TransferFixture, StopDuringTheWaitLoadsNothing)
     process (block, true);
     EXPECT_EQ (block.getSample (0, 2), 0.0f) << "no response was loaded";
 }
-TEST_F (TransferFixture, ResponseRenderedAtAnotherRateIsDropped)
+TEST_F (TransferFixture, ResponseRenderedAtAnotherRateIsMadeForTheConvolutionsRate)
 {
-    // Rendered at 48 kHz, collected after the convolution was prepared anew at 44.1 kHz.
+    // Rendered at 48 kHz for a convolution prepared at 44.1 kHz: the arrival at sample 2 comes
+    // through resampled, at its level but for the part of the resampling kernel before the start.
     transfer.setNumBuffers (1);
     transfer.setResponseRate (48000.0);
     transfer.startThread();
     ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
     EXPECT_TRUE (transfer.isDone());
-    EXPECT_TRUE (transfer.hasPendingResponse());
     ASSERT_TRUE (path.convolution.canLoad());
-    EXPECT_FALSE (transfer.loadPendingResponse()) << "nothing was loaded";
-    EXPECT_FALSE (transfer.hasPendingResponse()) << "the mailbox was emptied";
-    EXPECT_EQ (responseInUse (transfer).getSample (0, 2), 0.0f);
+    EXPECT_TRUE (transfer.loadPendingResponse());
+    const auto response = responseInUse (transfer);
+    float sum = 0.0f;
+    for (int i = 0; i < response.getNumSamples(); ++i)
+        sum += response.getSample (0, i);
+    EXPECT_NEAR (sum, 1.0f, 0.05f);
+    EXPECT_GT (std::abs (response.getSample (0, 2)), 0.5f);
+}
 
-    // The same response at the prepared rate is loaded.
-    transfer.setResponseRate (44100.0);
+TEST_F (TransferFixture, HandsTheSameResponseOnAgainOnlyAfterTheRateChanged)
+{
+    // Switching to an equal response would only cross-fade to the same room with its history
+    // lost: a dip in the sound.
+    transfer.setNumBuffers (1);
     transfer.startThread();
     ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
+    ASSERT_TRUE (transfer.loadPendingResponse());
+
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
+    EXPECT_TRUE (transfer.isDone());
+    EXPECT_FALSE (transfer.hasPendingResponse()) << "the same sum is not handed on";
+
+    buffers[0].setSample (0, 5, 0.5f);
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
+    EXPECT_TRUE (transfer.hasPendingResponse()) << "another sum is";
     EXPECT_TRUE (transfer.loadPendingResponse());
-    EXPECT_NEAR (responseInUse (transfer).getSample (0, 2), 1.0f, 1e-4f);
+
+    // After a preparation at another rate the response in use is a resampled one: the room
+    // computed at the new rate replaces it, even where it sums the same.
+    path.prepare (48000.0, 64);
+    transfer.setSampleRate (48000.0);
+    transfer.startThread();
+    ASSERT_TRUE (waitUntil ([&] { return ! transfer.isThreadRunning(); }, 5000));
+    EXPECT_TRUE (transfer.hasPendingResponse());
 }
 
 TEST_F (TransferFixture, SumsNoMoreBuffersThanItsBound)

@@ -1,6 +1,7 @@
 #include "CaseName.h"
 #include "ConvolutionTestSupport.h"
 #include "engine/FarPartLayout.h"
+#include "engine/ResponseResampler.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,6 @@ struct Preparation
     const char* name;
     double sampleRate;
     int blockSize;
-    bool keepsTheRoom;
 };
 
 class Repreparation : public ::testing::TestWithParam<Preparation> {};
@@ -171,7 +171,7 @@ class Repreparation : public ::testing::TestWithParam<Preparation> {};
 TEST_P (Repreparation, KeepsTheResponseOfItsRateFromTheFirstBlock)
 {
     // Prepared again, the response in use renders from the first block on, with a history that
-    // starts there, as JUCE's convolution does; one of another rate is dropped.
+    // starts there, as JUCE's convolution does; at another rate resampled to it.
     const auto& c = GetParam();
     const auto response = decayingNoise (150'000);
     ConvolutionPath path;
@@ -184,21 +184,18 @@ TEST_P (Repreparation, KeepsTheResponseOfItsRateFromTheFirstBlock)
     auto output = noiseInput (170'000, 8);
     path.render (output, { c.blockSize }, Pace::hostWaits);
 
-    if (c.keepsTheRoom)
-    {
-        EXPECT_EQ (path.headLength, FarPartLayout::headLengthFor (c.blockSize, c.sampleRate));
-        EXPECT_TRUE (agree (output, juceConvolution (response, noiseInput (170'000, 8), sampleRate), 2e-5f));
-    }
-    else
-    {
-        EXPECT_EQ (output.getMagnitude (0, output.getNumSamples()), 0.0f);
-    }
+    // At another rate, the room in use is the response resampled to it.
+    const auto inUse = juce::approximatelyEqual (c.sampleRate, sampleRate) ? response : resampleResponse (response, sampleRate, c.sampleRate);
+    EXPECT_EQ (path.headLength, FarPartLayout::headLengthFor (c.blockSize, c.sampleRate));
+    EXPECT_EQ (path.convolution.getMissedBlocks(), 0);
+    EXPECT_TRUE (agree (output, juceConvolution (inUse, noiseInput (170'000, 8), c.sampleRate), 2e-5f));
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, Repreparation,
-                          ::testing::Values (Preparation { "same_block", sampleRate, 512, true },
-                                             Preparation { "longer_head", sampleRate, 4096, true },
-                                             Preparation { "shorter_block_same_head", sampleRate, 64, true },
-                                             Preparation { "another_rate", 44100.0, 512, false }),
+                          ::testing::Values (Preparation { "same_block", sampleRate, 512 },
+                                             Preparation { "longer_head", sampleRate, 4096 },
+                                             Preparation { "shorter_block_same_head", sampleRate, 64 },
+                                             Preparation { "lower_rate", 44100.0, 512 },
+                                             Preparation { "higher_rate_longer_head", 96000.0, 4096 }),
                           CaseName());
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 template <typename Variant>
@@ -70,9 +72,20 @@ TYPED_TEST (ResponseReadiness, ARequestIsNewWhenCalculateWouldActOnIt)
     EXPECT_FALSE (engine.isNewRequest (turned));
 }
 
-TYPED_TEST (ResponseReadiness, ResponseRenderedBeforeARepreparationAtAnotherRateIsDropped)
+/** Samples from the start to where the direct sound first reaches a tenth of its peak. */
+int directOnset (const juce::AudioBuffer<float>& direct)
 {
-    // The calculators wait at their first image until the engine has been prepared anew.
+    const float peak = peakBetween (direct, 0, direct.getNumSamples());
+    int onset = 0;
+    while (peakBetween (direct, onset, onset + 1) < 0.1f * peak)
+        ++onset;
+    return onset;
+}
+
+TYPED_TEST (ResponseReadiness, ResponseRenderedBeforeARepreparationAtAnotherRateIsResampled)
+{
+    // The calculators wait at their first image until the engine has been prepared anew: the
+    // room they render at the old rate is heard at the new rate's speed, not dropped.
     juce::WaitableEvent prepared (true);
     typename TestFixture::Engine engine { EngineOptions { 3, 5, [&prepared] { prepared.wait (-1); } } };
     prepareQuietly (engine, 48000.0);
@@ -82,20 +95,30 @@ TYPED_TEST (ResponseReadiness, ResponseRenderedBeforeARepreparationAtAnotherRate
 
     engine.completePendingResponses();
     EXPECT_TRUE (engine.isBoxIrLoaded()) << "the responses were handed over";
-    EXPECT_EQ (peakBetween (impulseResponseOf (engine, 16384, 256), 0, 16384), 0.0f) << "and dropped";
+    engine.reflectionsGain = 0.0f;
+    const auto resampled = impulseResponseOf (engine, 16384, 256);
+    ASSERT_GT (peakBetween (resampled, 0, 16384), 0.0f) << "the room is heard";
 
-    // The request at the new rate brings the room, its direct sound at the new rate's delay.
+    // The request at the new rate brings the same room computed at that rate.
     const auto request = TypeParam::quick (44100.0);
     calculateQuietly (engine, request);
     engine.completePendingResponses();
-    engine.reflectionsGain = 0.0f;
     const auto direct = impulseResponseOf (engine, 16384, 256);
-    const float peak = peakBetween (direct, 0, 16384);
-    ASSERT_GT (peak, 0.0f);
-    int onset = 0;
-    while (peakBetween (direct, onset, onset + 1) < 0.1f * peak)
-        ++onset;
-    EXPECT_GE (onset, travelSamples (request));
-    EXPECT_LE (onset, travelSamples (request) + 10 + static_cast<int> (0.001 * 44100.0) + 2);
+
+    // Each calculation draws the direct sound's delay within a millisecond of its own.
+    for (const auto* rendering : { &resampled, &direct })
+    {
+        const int onset = directOnset (*rendering);
+        EXPECT_GE (onset, travelSamples (request) - 1);
+        EXPECT_LE (onset, travelSamples (request) + 10 + static_cast<int> (0.001 * 44100.0) + 2);
+    }
+    const auto energy = [] (const juce::AudioBuffer<float>& audio) {
+        double sum = 0.0;
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                sum += audio.getSample (channel, i) * audio.getSample (channel, i);
+        return sum;
+    };
+    EXPECT_NEAR (10.0 * std::log10 (energy (resampled) / energy (direct)), 0.0, 1.0) << "dB between the resampled and the new room";
 }
 } // namespace
