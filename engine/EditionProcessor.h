@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioLead.h"
 #include "EngineSet.h"
 #include "MessageThreadCall.h"
 
@@ -30,7 +31,9 @@ struct RequestsAfterStateLoad<Edition, std::void_t<decltype (Edition::requestsAf
     parameters into one impulse-response request per engine.
 
     A host that renders offline runs faster than the timer: there each block first hands on
-    what the timer would and waits until every engine renders its current room.
+    what the timer would and waits until every engine renders its current room. A host that
+    runs far ahead of the clock in real time has time to spare, and gets the same, for as long
+    as it has it: its blocks wait for their far parts and for the room they ask for.
 
     The tail a host is told is the length of the longest response that the engines' current
     requests produce, known from the settings before any room is computed; the timer tells the
@@ -94,6 +97,10 @@ private:
     void requestForEverySource();
     /** Offline, hands on what the timer would and waits until every engine renders it. */
     void bringEnginesUpToDate();
+    /** In real time, before a block: until when (juce::Time's high-resolution counter) it may
+        wait, 0 for not at all; when it may, first hands on a request the timer has not and
+        waits for the rooms on their way until then. */
+    double spareTimeOfHost (int numSamples);
     /** Seconds of the longest response that the requests the settings make now produce. Reads
         only atomics, so any thread may ask. */
     double settingsTail() const;
@@ -109,6 +116,8 @@ private:
     /** The tail of the requests last handed to the engines, which stands while updates are held back. */
     std::atomic<double> handedOnTail { 0.0 };
     double announcedTail = 0.0; ///< message thread
+    AudioLead audioLead; ///< audio thread, and the preparing thread while it does not run
+    double farPartWaitUntilMs = 0.0; ///< audio thread: of the block being rendered
     std::atomic<float>* directLevel = nullptr;
     std::atomic<float>* reflectionsLevel = nullptr;
     // The timer and the state load's request enter the engines on the message thread only, so

@@ -63,6 +63,7 @@ void EditionProcessor<Edition>::prepareToPlay (double sampleRate, int samplesPer
         this->engine (source).initialize();
     for (int source = 0; source < numSources; ++source)
         this->engine (source).prepare (processSpec);
+    audioLead.reset();
 
     Edition::afterPreparation();
 }
@@ -88,6 +89,8 @@ void EditionProcessor<Edition>::processBlock (juce::AudioBuffer<float>& buffer, 
     // Offline the host does not wait for the room, so the room is waited for here.
     if (isNonRealtime())
         bringEnginesUpToDate();
+    else
+        farPartWaitUntilMs = spareTimeOfHost (buffer.getNumSamples());
 
     // A host that exceeds the block size it promised gets its block rendered in pieces.
     const int numSamples = buffer.getNumSamples();
@@ -117,6 +120,31 @@ void EditionProcessor<Edition>::bringEnginesUpToDate()
 }
 
 template <class Edition>
+double EditionProcessor<Edition>::spareTimeOfHost (int numSamples)
+{
+    const double nowMs = juce::Time::getMillisecondCounterHiRes();
+    const double spare = audioLead.allowedWait (nowMs / 1000.0, numSamples, processSpec.sampleRate);
+    if (spare <= 0.0)
+        return 0.0;
+    const double untilMs = nowMs + 1000.0 * spare;
+
+    // So far ahead, the host may be exporting without saying so: the room it asks for is
+    // handed on at once, but never by stopping a calculation, and waited for while time is to
+    // spare. The timer holding the lock gets its turn.
+    const std::unique_lock<std::mutex> lock (preparationLock, std::try_to_lock);
+    if (! lock.owns_lock())
+        return untilMs;
+    for (int source = 0; source < numSources; ++source)
+    {
+        auto& engine = this->engine (source);
+        if (updateEnabled && ! engine.hasPendingResponses() && engine.isNewRequest (makeRequest (source)))
+            setIrLoader (source);
+        engine.awaitPendingResponses (untilMs);
+    }
+    return untilMs;
+}
+
+template <class Edition>
 void EditionProcessor<Edition>::renderChunk (juce::AudioBuffer<float>& chunk)
 {
     const int n = chunk.getNumSamples();
@@ -138,6 +166,7 @@ void EditionProcessor<Edition>::renderChunk (juce::AudioBuffer<float>& chunk)
         engine.directGain = juce::Decibels::decibelsToGain (directLevel->load());
         engine.reflectionsGain = juce::Decibels::decibelsToGain (reflectionsLevel->load());
         engine.offline = isNonRealtime();
+        engine.farPartWaitUntilMs = farPartWaitUntilMs;
     }
 
     this->engine (0).process (chunk);

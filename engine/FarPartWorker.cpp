@@ -8,11 +8,7 @@ namespace
 constexpr int deliveryWaitMs = 2;
 } // namespace
 
-FarPartWorker::FarPartWorker (const FarPartInput& farPartInput) : juce::Thread ("far part"), input (farPartInput)
-{
-    for (size_t level = 0; level < ffts.size(); ++level)
-        ffts[level] = std::make_unique<RealFft> (2 * FarPartLayout::levels[level].partitionSize);
-}
+FarPartWorker::FarPartWorker (const FarPartInput& farPartInput) : juce::Thread ("far part"), input (farPartInput) {}
 
 FarPartWorker::~FarPartWorker() { stop(); }
 
@@ -26,6 +22,10 @@ void FarPartWorker::setStepHook (std::function<void()> hook) { stepHook = std::m
 
 void FarPartWorker::start()
 {
+    for (size_t level = 0; level < ffts.size(); ++level)
+        if (ffts[level] == nullptr)
+            ffts[level] = std::make_unique<RealFft> (2 * FarPartLayout::levels[level].partitionSize);
+
 #if JUCE_WINDOWS
     // JUCE's real-time threads on Windows raise the whole host process to the real-time class.
     realtime = false;

@@ -91,8 +91,11 @@ private:
     /** The response the thread is in a step of: not to be freed under it. */
     std::atomic<PreparedResponse*> stepping { nullptr };
 
-    /** Planned here, not on the thread: planning takes FFTW's global planner lock. */
+    /** Planned on the preparing thread before the thread first runs: planning takes FFTW's global
+        planner lock and tens of milliseconds. Each transform keeps scratch memory of its own
+        (FftwOutOfPlace.cpp), so this thread's are its alone. */
     std::array<std::unique_ptr<RealFft>, FarPartLayout::levels.size()> ffts;
+
     AlignedFloats scratch { 2 * FarPartLayout::longestPartition };
     juce::WaitableEvent delivered;
 

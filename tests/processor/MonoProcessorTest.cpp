@@ -107,6 +107,8 @@ public:
     // Every request is computed at once, so none is ever pending.
     bool isNewRequest (const IrParameters&) const { return true; }
     void completePendingResponses() {}
+    bool hasPendingResponses() const { return false; }
+    void awaitPendingResponses (double) {}
     bool isCalculating() const { return false; }
     float getProgress() const { return 1.0f; }
     bool isBoxIrLoaded() const { return true; }
@@ -116,6 +118,7 @@ public:
     float directGain = 1.0f;
     float reflectionsGain = 1.0f;
     bool offline = false;
+    double farPartWaitUntilMs = 0.0;
 };
 
 /** The mono edition with the recording engine in place of its own. */
@@ -313,13 +316,14 @@ TEST_F (RecordedMono, LoadsOnAnotherThreadNeverMeetATimerTickInsideTheEngine)
 TEST_F (RecordedMono, LoadsNeverMeetAPreparationOnAnotherThread)
 {
     processor->updateEnabled = false;
+    // Made before the host starts, so that loads and preparations overlap from the start.
+    const auto state = stateWith ({ { "Damping", 0.3f } });
     std::atomic<bool> done { false };
     std::thread host ([&] {
         for (int i = 0; i < 30; ++i)
             processor->prepareToPlay (i % 2 == 0 ? 44100.0 : 48000.0, 256);
         done = true;
     });
-    const auto state = stateWith ({ { "Damping", 0.3f } });
     while (! done)
         load (*processor, state);
     host.join();

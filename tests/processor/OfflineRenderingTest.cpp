@@ -121,7 +121,7 @@ TYPED_TEST (OfflineRendering, InRealTimeTheBlocksBeforeTheFirstHandOverAreSilent
     for (int channel = 0; channel < noise.getNumChannels(); ++channel)
         for (int i = 0; i < this->length; ++i)
             noise.setSample (channel, i, random.nextFloat() - 0.5f);
-    processInBlocks (processor, noise, this->blockSize);
+    processAtThePaceOfAudio (processor, noise, this->blockSize);
     for (int channel = 0; channel < noise.getNumChannels(); ++channel)
         EXPECT_EQ (noise.getMagnitude (channel, 0, this->length), 0.0f) << "silence, not the input";
 

@@ -58,6 +58,24 @@ void processInBlocks (Processor& processor, juce::AudioBuffer<float>& audio, int
     }
 }
 
+/** Runs the audio through the processor in blocks of blockSize samples, each when the one
+    before has been heard, as a host that plays in real time sends them. */
+template <class Processor>
+void processAtThePaceOfAudio (Processor& processor, juce::AudioBuffer<float>& audio, int blockSize)
+{
+    juce::MidiBuffer midi;
+    const double blockMs = 1000.0 * blockSize / processor.processSpec.sampleRate;
+    double due = juce::Time::getMillisecondCounterHiRes();
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize, due += blockMs)
+    {
+        while (juce::Time::getMillisecondCounterHiRes() < due)
+            juce::Thread::sleep (1);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start,
+                                        std::min (blockSize, audio.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+}
+
 /** The output of a unit impulse on the first input channel, the first source's, followed by
     silence, in blocks. */
 template <class Processor>

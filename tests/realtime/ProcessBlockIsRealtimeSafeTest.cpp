@@ -3,18 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
+/** Blocks of noise, each when the one before has been heard at 48 kHz, as a host that plays in
+    real time sends them: a host far ahead of the clock lets the plug-in wait. */
 void processNoise (juce::AudioProcessor& processor, juce::AudioBuffer<float>& block, int blocks)
 {
     juce::MidiBuffer midi;
     juce::Random random (1);
+    auto due = std::chrono::steady_clock::now();
     for (int b = 0; b < blocks; ++b)
     {
         for (int channel = 0; channel < block.getNumChannels(); ++channel)
             for (int i = 0; i < block.getNumSamples(); ++i)
                 block.setSample (channel, i, random.nextFloat() - 0.5f);
+        std::this_thread::sleep_until (due);
         processor.processBlock (block, midi);
+        due += std::chrono::microseconds (block.getNumSamples() * 1'000'000LL / 48'000);
     }
 }
 
@@ -91,7 +99,7 @@ TYPED_TEST (Realtime, ProcessBlockNeitherAllocatesNorLocksWhileTheFirstResponses
         return true;
     };
     RealtimeCounts counts;
-    for (int i = 0, after = 0; i < 10000 && after < 300; ++i, juce::Thread::sleep (2))
+    for (int i = 0, after = 0; i < 10000 && after < 300; ++i, juce::Thread::sleep (11))
     {
         RealtimeCounts step;
         {
