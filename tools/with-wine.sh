@@ -6,12 +6,15 @@
 #     tools/with-wine.sh <prefix> <command...>
 set -euo pipefail
 WINEPREFIX="$(realpath -m "$1")"
-export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
+# Wine's own errors stay on: a program that Wine fails to start (a library it cannot load or
+# initialise) otherwise ends at once with an error code and prints nothing at all.
+export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all,err+all
 shift
 
 rm -rf "$WINEPREFIX"
-# Without prompts to install Wine's .NET and HTML engines, which nothing here uses.
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init
+# Without prompts to install Wine's .NET and HTML engines, which nothing here uses, and without
+# the errors of a prefix still being made (COM before its services run).
+WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init
 wineserver -w
 
 # Wine's services and desktop live as long as the server. Started here, they hold no output of
