@@ -31,6 +31,7 @@ int main (int argc, char** argv)
     registerCalculationBenchmarks();
     registerReferenceKernelBenchmark();
     registerRealtimeBenchmark();
+    registerIdleBenchmark();
     registerStopBenchmark();
     Figures::registerSummary();
 

@@ -4,4 +4,5 @@
 void registerCalculationBenchmarks();
 void registerReferenceKernelBenchmark();
 void registerRealtimeBenchmark();
+void registerIdleBenchmark();
 void registerStopBenchmark();

@@ -1,5 +1,7 @@
 #include "Figures.h"
 
+#include "CaseNames.h"
+#include "FarPartSummary.h"
 #include "HostBlocks.h"
 #include "Requests.h"
 
@@ -28,11 +30,11 @@ constexpr double heaviest2DPeakTargetMiB = 1536.0;
     the CPU time of all threads against what the convolutions took on the audio thread before. */
 constexpr double heaviestWorstTarget = 0.3;
 constexpr double heaviestCpuTarget = 2.0;
-const char* const editions[] = { "3D_stereo", "Ambisonic", "3D_mono", "2D_stereo", "2D_mono" };
-const char* const preparations[] = { "fresh", "reprepared" };
 /** Half of what the default room's blocks took at 48 kHz / 512 with JUCE's uniform partitions
     on its own FFT (0.021 of a block on an idle machine). */
 constexpr double defaultRoomProcessTarget = 0.0105;
+/** An instance whose host is stopped: its far-part threads' share of one core. */
+constexpr double idleFarPartTarget = 0.001;
 
 struct HeaviestRooms
 {
@@ -46,9 +48,9 @@ struct HeaviestRooms
 HeaviestRooms heaviestRooms()
 {
     HeaviestRooms rooms;
-    for (const char* edition : editions)
+    for (const char* edition : editionNames)
         for (const auto& host : hostBlocks)
-            for (const char* preparation : preparations)
+            for (const char* preparation : preparationNames)
             {
                 const auto name = std::string ("Realtime/") + edition + "/Heaviest/" + host.name + "/" + preparation + "/";
                 const auto worst = find (name + "after/worst");
@@ -95,11 +97,12 @@ void summarise (benchmark::State& state)
     const auto heaviest = heaviestRooms();
     const double defaultWorstMs = worstDefaultMs ("default/");
     const double default2DWorstMs = worstDefaultMs ("default2D/");
+    const auto farParts = FarPartSummary::gather();
 
     if (! xyRatio || ! binauralRatio || ! ambisonicRatio || ! ambisonicDefault || ! peak2D || ! peak2DTwelve
-        || defaultWorstMs == 0.0 || default2DWorstMs == 0.0 || ! defaultProcess || ! heaviest.complete)
+        || defaultWorstMs == 0.0 || default2DWorstMs == 0.0 || ! defaultProcess || ! heaviest.complete || ! farParts.complete)
     {
-        state.SkipWithError ("needs every calculation, reference kernel and process benchmark in the same run");
+        state.SkipWithError ("needs every calculation, reference kernel, real-time and idle benchmark in the same run");
         return;
     }
 
@@ -116,6 +119,10 @@ void summarise (benchmark::State& state)
     state.counters["heaviest_worst_of_block"] = heaviest.worst;
     state.counters["heaviest_blocks_over"] = heaviest.over;
     state.counters["heaviest_cpu_per_before"] = heaviest.cpuRatio;
+    state.counters["missed_far_part_blocks"] = farParts.missed;
+    state.counters["recalculating_missed_far_part_blocks"] = farParts.missedRecalculating;
+    state.counters["idle_far_part_of_core"] = farParts.idleFarPartOfCore;
+    state.counters["idle_loader_of_core"] = farParts.idleLoaderOfCore;
 
     std::ostringstream label;
     label << "targets <=" << xyTarget << ' ' << verdict (*xyRatio <= xyTarget) << ", <=" << binauralTarget << ' '
@@ -128,7 +135,10 @@ void summarise (benchmark::State& state)
           << verdict (*peak2DTwelve < heaviest2DPeakTargetMiB) << "; blocks: default room <=" << defaultRoomProcessTarget << ' '
           << verdict (*defaultProcess <= defaultRoomProcessTarget) << ", heaviest worst <" << heaviestWorstTarget << ' '
           << verdict (heaviest.worst < heaviestWorstTarget) << ", none over " << verdict (heaviest.over == 0) << ", CPU <="
-          << heaviestCpuTarget << "x before " << verdict (heaviest.cpuRatio <= heaviestCpuTarget);
+          << heaviestCpuTarget << "x before " << verdict (heaviest.cpuRatio <= heaviestCpuTarget)
+          << "; far parts: none missed " << verdict (farParts.missed == 0) << ", none while recalculating "
+          << verdict (farParts.missedRecalculating == 0) << ", recalculating throughout " << verdict (farParts.recalculatingThroughout)
+          << ", idle <" << idleFarPartTarget * 100.0 << " % of a core " << verdict (farParts.idleFarPartOfCore < idleFarPartTarget);
     state.SetLabel (label.str());
 }
 } // namespace

@@ -1,20 +1,18 @@
 #include "BenchRegistry.h"
-#include "BlockTiming.h"
-#include "EngineTiming.h"
+#include "EditionEngines.h"
+#include "Editions.h"
 #include "Figures.h"
 #include "HostBlocks.h"
-#include "Requests.h"
-#include "engine/ImageSource.h"
+#include "RealtimePlay.h"
 #include "engine/LatticePlan.h"
 #include "engine/RoomGeometry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,71 +25,12 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using RealtimePlay::RunFigures;
 
-/** Audio per case: many rounds of the longest partitions, before and after. */
-constexpr double timedAudioSeconds = 3.0;
-
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
-}
-
-/** The audio thread's blocks as fractions of their duration, and the CPU time of every thread
-    of the process over the same stretch. */
-struct RunFigures
-{
-    double mean = 0.0;
-    double worst = 0.0;
-    int over = 0;
-    double cpuPerAudioSecond = 0.0;
-};
-
-/** Calls `processBlock` once per block of audio at the audio's pace for `timedAudioSeconds`. */
-RunFigures playInRealTime (const HostBlocks& host, const std::function<void()>& processBlock)
-{
-    BlockTiming timing (host.sampleRate, host.blockSize);
-    const int blocks = static_cast<int> (std::ceil (timedAudioSeconds / timing.getBlockSeconds()));
-    const auto blockDuration = std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (timing.getBlockSeconds()));
-
-    const double cpuStart = processCpuSeconds();
-    auto due = Clock::now();
-    for (int b = 0; b < blocks; ++b)
-    {
-        timing.time (processBlock);
-        due += blockDuration;
-        std::this_thread::sleep_until (due);
-    }
-    const double audioSeconds = blocks * timing.getBlockSeconds();
-    return { timing.meanFraction(), timing.worstFraction(), timing.blocksOver(), (processCpuSeconds() - cpuStart) / audioSeconds };
-}
-
-void report (benchmark::State& state, const std::string& name, const RunFigures& figures)
-{
-    state.counters["mean_of_block"] = figures.mean;
-    state.counters["worst_of_block"] = figures.worst;
-    state.counters["blocks_over"] = figures.over;
-    state.counters["cpu_per_audio_s"] = figures.cpuPerAudioSecond;
-    Figures::record (name + "/mean", figures.mean);
-    Figures::record (name + "/worst", figures.worst);
-    Figures::record (name + "/over", figures.over);
-    Figures::record (name + "/cpu", figures.cpuPerAudioSecond);
-}
-
-/** Noise on every channel, as the processors feed an engine. */
-juce::AudioBuffer<float> noiseBlock (int numChannels, int blockSize, int seed)
-{
-    juce::AudioBuffer<float> noise (numChannels, blockSize);
-    juce::Random random (seed);
-    for (int i = 0; i < blockSize; ++i)
-    {
-        const float sample = random.nextFloat() - 0.5f;
-        for (int channel = 0; channel < numChannels; ++channel)
-            noise.setSample (channel, i, sample);
-    }
-    return noise;
-}
+/** How often the listener moves while the heaviest room plays, as when a user drags it: well
+    within the quickest heaviest calculation (the 2D engines', about 0.6 s on eight cores), so
+    that every calculator thread stays busy for the whole stretch. */
+constexpr auto listenerMoveInterval = std::chrono::milliseconds (250);
 
 /** Decaying noise: what a convolution costs does not depend on what the response holds. */
 juce::AudioBuffer<float> decayingNoise (int length)
@@ -115,30 +54,20 @@ class EditionRooms
 public:
     using Request = typename Engine::Request;
 
-    EditionRooms (std::vector<std::function<Request (double)>> sourceRequests) : requests (std::move (sourceRequests)) {}
+    explicit EditionRooms (BenchEditions::SourceRequests<Request> sourceRequests) : after (std::move (sourceRequests)) {}
 
-    /** Computes the rooms at the host's rate, once per rate; false when they did not finish. */
+    /** Computes the rooms at the host's rate, once per host; false when they did not finish. */
     bool prepare (const HostBlocks& host)
     {
-        using namespace std::chrono_literals;
-        if (! engines.empty() && juce::approximatelyEqual (rate, host.sampleRate) && blockSize == host.blockSize)
+        if (after.isPreparedFor (host))
             return true;
         release();
         rate = host.sampleRate;
         blockSize = host.blockSize;
-
-        std::vector<std::pair<Engine*, Request>> calculations;
-        for (const auto& request : requests)
-        {
-            engines.push_back (EngineTiming::preparedEngine<Engine> (rate, blockSize));
-            calculations.push_back ({ engines.back().get(), request (rate) });
-        }
-        if (! EngineTiming::timeCalculations (calculations))
+        if (! after.prepare (host))
             return false;
-        for (auto& engine : engines)
-            EngineTiming::play (*engine, 1s, blockSize);
 
-        for (const auto& [engine, request] : calculations)
+        for (const auto& request : after.requests())
             for (int pair = 0; pair < Engine::numChannels / 2; ++pair)
                 addBeforePair (request);
         return true;
@@ -146,30 +75,17 @@ public:
 
     void release()
     {
-        engines.clear();
+        after.release();
         beforePairs.clear();
     }
 
-    RunFigures playAfter (const HostBlocks& host)
-    {
-        std::vector<juce::AudioBuffer<float>> blocks;
-        for (size_t source = 0; source < engines.size(); ++source)
-            blocks.emplace_back (Engine::numChannels, host.blockSize);
-        const auto noise = noiseBlock (Engine::numChannels, host.blockSize, 1);
-        return playInRealTime (host, [&] {
-            for (size_t source = 0; source < engines.size(); ++source)
-            {
-                blocks[source].makeCopyOf (noise, true);
-                engines[source]->process (blocks[source]);
-            }
-        });
-    }
+    EditionEngines<Engine>& engines() { return after; }
 
     RunFigures playBefore (const HostBlocks& host)
     {
         juce::AudioBuffer<float> box (2, host.blockSize), direct (2, host.blockSize);
-        const auto noise = noiseBlock (2, host.blockSize, 1);
-        return playInRealTime (host, [&] {
+        const auto noise = RealtimePlay::noiseBlock (2, host.blockSize, 1);
+        return RealtimePlay::playInRealTime (host, RealtimePlay::timedAudioSeconds, [&] {
             for (auto& pair : beforePairs)
             {
                 box.makeCopyOf (noise, true);
@@ -183,25 +99,17 @@ public:
         });
     }
 
-    /** Prepares everything again with the same settings, as a host does; returns the seconds
-        it took. */
-    double prepareAgainAfter()
-    {
-        const auto start = Clock::now();
-        for (auto& engine : engines)
-            engine->prepare (spec (Engine::numChannels));
-        return std::chrono::duration<double> (Clock::now() - start).count();
-    }
-
+    /** Prepares the convolutions again with the same settings, as a host does; returns the
+        seconds it took. */
     double prepareAgainBefore()
     {
         const auto start = Clock::now();
         for (auto& pair : beforePairs)
         {
             pair->box.reset();
-            pair->box.prepare (spec (2));
+            pair->box.prepare (stereoSpec());
             pair->direct.reset();
-            pair->direct.prepare (spec (2));
+            pair->direct.prepare (stereoSpec());
         }
         return std::chrono::duration<double> (Clock::now() - start).count();
     }
@@ -214,10 +122,7 @@ private:
         juce::dsp::Convolution direct;
     };
 
-    juce::dsp::ProcessSpec spec (int channels) const
-    {
-        return { rate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (channels) };
-    }
+    juce::dsp::ProcessSpec stereoSpec() const { return { rate, static_cast<juce::uint32> (blockSize), 2 }; }
 
     void addBeforePair (const Request& request)
     {
@@ -233,13 +138,12 @@ private:
                                        juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
         pair->direct.loadImpulseResponse (decayingNoise (directLength), rate, juce::dsp::Convolution::Stereo::yes,
                                           juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-        pair->box.prepare (spec (2));
-        pair->direct.prepare (spec (2));
+        pair->box.prepare (stereoSpec());
+        pair->direct.prepare (stereoSpec());
         beforePairs.push_back (std::move (pair));
     }
 
-    std::vector<std::function<Request (double)>> requests;
-    std::vector<std::unique_ptr<Engine>> engines;
+    EditionEngines<Engine> after;
     std::vector<std::unique_ptr<BeforePair>> beforePairs;
     double rate = 0.0;
     int blockSize = 0;
@@ -260,69 +164,88 @@ void playRoom (benchmark::State& state, std::shared_ptr<EditionRooms<Engine>> ro
         }
         if (repeated)
         {
-            const double seconds = after ? rooms->prepareAgainAfter() : rooms->prepareAgainBefore();
+            const double seconds = after ? rooms->engines().prepareAgain() : rooms->prepareAgainBefore();
             state.counters["prepare_ms"] = seconds * 1e3;
             Figures::record (name + "/prepare_ms", seconds * 1e3);
         }
-        report (state, name, after ? rooms->playAfter (host) : rooms->playBefore (host));
+        RealtimePlay::report (state, name,
+                              after ? rooms->engines().play (host, RealtimePlay::timedAudioSeconds) : rooms->playBefore (host));
     }
     if (lastOfRoom)
         rooms->release();
 }
 
+/** The room in use while the engines calculate it again and again, with every calculator thread
+    busy beside the audio and far-part threads, as when a user drags the listener; whether every
+    engine still calculated at the end of the stretch. */
 template <typename Engine>
-void registerEdition (const std::string& edition, const std::string& room, std::vector<std::function<typename Engine::Request (double)>> requests)
+void playRecalculating (benchmark::State& state, std::shared_ptr<EditionRooms<Engine>> rooms, HostBlocks host, std::string name)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (auto _ : state)
+    {
+        if (! rooms->prepare (host))
+        {
+            state.SkipWithError ("the engines did not finish within a minute");
+            return;
+        }
+        auto& engines = rooms->engines();
+        int moves = 0;
+        engines.moveListeners (++moves);
+
+        std::atomic<bool> playing { true };
+        std::thread messageThread ([&] {
+            for (;;)
+            {
+                std::this_thread::sleep_for (listenerMoveInterval);
+                if (! playing)
+                    return;
+                engines.moveListeners (++moves);
+            }
+        });
+        const auto figures = engines.play (host, RealtimePlay::timedAudioSeconds);
+        const bool calculating = engines.allCalculating();
+        playing = false;
+        messageThread.join();
+
+        RealtimePlay::report (state, name, figures);
+        RealtimePlay::reportFigure (state, name, "calculating_at_end", calculating ? 1.0 : 0.0);
+        state.counters["listener_moves"] = moves;
+    }
+    // The engines hold another room now.
+    rooms->release();
+}
+
+template <typename Engine>
+void registerEdition (const std::string& edition, const std::string& room, BenchEditions::SourceRequests<typename Engine::Request> requests)
 {
     auto rooms = std::make_shared<EditionRooms<Engine>> (std::move (requests));
+    const auto prefix = "Realtime/" + edition + "/" + room + "/";
     for (const auto& host : hostBlocks)
+    {
         for (const bool repeated : { false, true })
             for (const bool after : { true, false })
             {
-                const auto name = "Realtime/" + edition + "/" + room + "/" + host.name + "/" + (repeated ? "reprepared" : "fresh") + "/"
-                                + (after ? "after" : "before");
+                const auto name = prefix + host.name + "/" + (repeated ? "reprepared" : "fresh") + "/" + (after ? "after" : "before");
                 const bool last = &host == std::end (hostBlocks) - 1 && repeated && ! after;
                 benchmark::RegisterBenchmark (name.c_str(), playRoom<Engine>, rooms, host, repeated, after, last, name)
                     ->Iterations (1)
                     ->Unit (benchmark::kMillisecond);
             }
-}
-
-template <typename Request>
-std::function<Request (double)> atRate (Request request)
-{
-    return [request] (double rate) {
-        auto atHostRate = request;
-        atHostRate.sampleRate = rate;
-        return atHostRate;
-    };
-}
-
-template <typename Request>
-Request rightSource (Request request)
-{
-    request.sourceX = 0.75f * request.roomSizeX;
-    return request;
-}
-
-template <typename Engine, typename Request>
-void registerRooms (const std::string& edition, int sources, const Request& defaultRoom, const Request& heaviestRoom)
-{
-    for (const auto& [room, request] : { std::pair { "DefaultRoom", defaultRoom }, std::pair { "Heaviest", heaviestRoom } })
-    {
-        std::vector<std::function<Request (double)>> requests { atRate (request) };
-        if (sources == 2)
-            requests.push_back (atRate (rightSource (request)));
-        registerEdition<Engine> (edition, room, requests);
+        if (room == "Heaviest" && &host == &hardestHost)
+        {
+            const auto name = prefix + host.name + "/recalculating/after";
+            benchmark::RegisterBenchmark (name.c_str(), playRecalculating<Engine>, rooms, host, name)
+                ->Iterations (1)
+                ->Unit (benchmark::kMillisecond);
+        }
     }
 }
 } // namespace
 
 void registerRealtimeBenchmark()
 {
-    using namespace BenchRequests;
-    registerRooms<BoxRoomIR> ("3D_stereo", 2, defaultRoom (ImageSource::binaural), heaviestRoom (ImageSource::binaural));
-    registerRooms<AmbisonicBoxRoomIR> ("Ambisonic", 2, ambisonicDefaultRoom(), ambisonicHeaviestRoom());
-    registerRooms<BoxRoomIR> ("3D_mono", 1, defaultRoom (ImageSource::binaural), heaviestRoom (ImageSource::binaural));
-    registerRooms<BoxRoomIR2D> ("2D_stereo", 2, defaultRoom2D (ImageSource::binaural), heaviestRoom2D (ImageSource::binaural, false));
-    registerRooms<BoxRoomIR2D> ("2D_mono", 1, defaultRoom2D (ImageSource::binaural), heaviestRoom2D (ImageSource::binaural, false));
+    BenchEditions::forEachRoom ([] (auto engine, const std::string& edition, const std::string& room, const auto& requests) {
+        registerEdition<typename decltype (engine)::type> (edition, room, requests);
+    });
 }
