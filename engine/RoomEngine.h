@@ -147,6 +147,8 @@ private:
     /** Where this engine's input positions start: engines made one after another have their
         far parts' periods out of step, so that their work never falls due at once. */
     const std::int64_t farPartPhase;
+    /** The direct calculator's seed, the same for every calculation. */
+    const juce::int64 directSeed;
     std::array<Calculator, workerSlots> boxCalculators;
     Calculator directCalculator;
     std::array<std::atomic<bool>, workerSlots> calculatorBusy {};

@@ -60,7 +60,10 @@ RoomEngine<Variant>::RoomEngine() : RoomEngine (Options {})
 }
 
 template <typename Variant>
-RoomEngine<Variant>::RoomEngine (Options engineOptions) : farPartPhase (RoomEngineDetail::nextFarPartPhase()), options (engineOptions)
+RoomEngine<Variant>::RoomEngine (Options engineOptions)
+    : farPartPhase (RoomEngineDetail::nextFarPartPhase()),
+      directSeed (engineOptions.randomSeed ? *engineOptions.randomSeed + maxWorkers : juce::Random::getSystemRandom().nextInt64()),
+      options (engineOptions)
 {
     for (auto& pair : pairs)
     {
@@ -73,7 +76,6 @@ RoomEngine<Variant>::RoomEngine (Options engineOptions) : farPartPhase (RoomEngi
     {
         for (int i = 0; i < maxWorkers; ++i)
             boxCalculators[static_cast<size_t> (i)].setRandomSeed (*options.randomSeed + i);
-        directCalculator.setRandomSeed (*options.randomSeed + maxWorkers);
     }
 
     if (options.afterEachImage)
@@ -296,9 +298,13 @@ void RoomEngine<Variant>::handOver (int order)
         worker.resetProgress();
     }
 
+    // The direct sound draws the same delay in every calculation: where only the walls change,
+    // its response comes out the same and is not handed on again (a switch to it would cross-fade
+    // the sound the path renders into a response without its history).
     directCalculator.setIrLength (lengths.direct);
     directCalculator.setLattice (1, 0, 1);
     directCalculator.setKernel (kernel);
+    directCalculator.setRandomSeed (directSeed);
     directCalculator.resetProgress();
 
     for (auto& pair : pairs)

@@ -121,4 +121,29 @@ TYPED_TEST (ResponseReadiness, ResponseRenderedBeforeARepreparationAtAnotherRate
     };
     EXPECT_NEAR (10.0 * std::log10 (energy (resampled) / energy (direct)), 0.0, 1.0) << "dB between the resampled and the new room";
 }
+TYPED_TEST (ResponseReadiness, ARecalculationThatLeavesAPathAloneKeepsItsResponse)
+{
+    // Other walls leave the direct sound as it was. Switching its path to the same response
+    // again would cross-fade from the sound it renders to a response without its history: a
+    // dip in the direct sound, for nothing.
+    typename TestFixture::Engine engine { EngineOptions { 3, 5 } };
+    prepareQuietly (engine, 48000.0);
+    auto request = TypeParam::quick (48000.0);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE (calculateAndWait (engine, request));
+    engine.reflectionsGain = 0.0f;
+    const auto before = impulseResponseOf (engine, 4096, 512);
+
+    request.damping += 0.1f;
+    ASSERT_TRUE (calculateAndWait (engine, request));
+    testing::internal::GetCapturedStdout();
+    const auto after = impulseResponseOf (engine, 4096, 512);
+
+    const float peak = peakBetween (before, 0, 4096);
+    ASSERT_GT (peak, 0.0f);
+    for (int channel = 0; channel < before.getNumChannels(); ++channel)
+        for (int i = 0; i < 4096; ++i)
+            ASSERT_NEAR (after.getSample (channel, i), before.getSample (channel, i), 1e-5f * peak) << "channel " << channel << ", sample " << i;
+}
+
 } // namespace
