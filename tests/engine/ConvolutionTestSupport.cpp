@@ -103,9 +103,15 @@ void ConvolutionPath::render (juce::AudioBuffer<float>& signal, int from, int to
             while (! convolution.isReadyBefore (position + n))
                 juce::Thread::yield();
 
-        input.push (signal.getReadPointer (0, start), n);
-        juce::dsp::AudioBlock<float> block (signal.getArrayOfWritePointers(), 2, static_cast<size_t> (start), static_cast<size_t> (n));
-        convolution.process (block, position, pace == Pace::offline ? std::numeric_limits<double>::infinity() : 0.0);
+        // As the engine does, longer blocks than the convolution is prepared for go in pieces.
+        for (int piece = 0; piece < n; piece += static_cast<int> (spec.maximumBlockSize))
+        {
+            const int m = std::min (static_cast<int> (spec.maximumBlockSize), n - piece);
+            const auto piecePosition = input.getPosition();
+            input.push (signal.getReadPointer (0, start + piece), m);
+            juce::dsp::AudioBlock<float> block (signal.getArrayOfWritePointers(), 2, static_cast<size_t> (start + piece), static_cast<size_t> (m));
+            convolution.process (block, piecePosition, pace == Pace::offline ? std::numeric_limits<double>::infinity() : 0.0);
+        }
         start += n;
     }
 }

@@ -159,6 +159,24 @@ TEST (ResponseConvolution, IsSilentUntilItsFirstResponseIsInUse)
     EXPECT_TRUE (agree (later, expected, 2e-5f));
 }
 
+TEST (ResponseConvolution, OfflineBlocksLongerThanAnyRealTimeOneRenderAsShortOnesDo)
+{
+    // The head is planned for blocks of at most 65536 samples; a longer block, as an export may
+    // send, waits for its far parts and must come out the same.
+    const auto response = decayingNoise (400'000);
+    const auto input = noiseInput (600'000);
+    juce::AudioBuffer<float> outputs[2] { input, input };
+    const int blockSizes[] = { 4096, 131072 };
+    for (int i = 0; i < 2; ++i)
+    {
+        ConvolutionPath path;
+        path.prepare (sampleRate, blockSizes[i]);
+        path.useNow (response);
+        path.render (outputs[i], { blockSizes[i] }, Pace::offline);
+    }
+    EXPECT_TRUE (agree (outputs[1], outputs[0], 2e-5f));
+}
+
 struct Preparation
 {
     const char* name;
