@@ -128,4 +128,31 @@ TYPED_TEST (OfflineRendering, InRealTimeTheBlocksBeforeTheFirstHandOverAreSilent
     ASSERT_TRUE (tickAndWaitForResponses (processor, this->blockSize));
     this->expectRoom (renderImpulse (processor, this->length, this->blockSize), this->travelSamples (processor));
 }
+TYPED_TEST (OfflineRendering, AHostFarAheadOfTheClockGetsTheRoomWithoutATick)
+{
+    // A host exporting without saying so runs far ahead of the clock from its first block, before
+    // the timer has handed on any request. Within the first 100 ms of audio nothing waits; beyond
+    // it the room is asked for and waited for, so the export carries it long before its end.
+    typename TestFixture::Processor processor;
+    prepareQuietly (processor, this->sampleRate, this->blockSize);
+    juce::AudioBuffer<float> noise (TestFixture::Processor::Engine::numChannels, 3 * this->length);
+    juce::Random random (4);
+    for (int channel = 0; channel < noise.getNumChannels(); ++channel)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (channel, i, random.nextFloat() - 0.5f);
+
+    testing::internal::CaptureStdout();
+    juce::MidiBuffer midi;
+    for (int start = 0; start < noise.getNumSamples(); start += this->blockSize)
+    {
+        juce::AudioBuffer<float> block (noise.getArrayOfWritePointers(), noise.getNumChannels(), start,
+                                        std::min (this->blockSize, noise.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+    testing::internal::GetCapturedStdout();
+
+    const int withinMargin = static_cast<int> (0.09 * this->sampleRate);
+    EXPECT_EQ (noise.getMagnitude (0, 0, withinMargin), 0.0f) << "no room before the host is far ahead";
+    EXPECT_GT (noise.getMagnitude (0, 2 * this->length, this->length), 0.0f) << "the room in the last second";
+}
 } // namespace
