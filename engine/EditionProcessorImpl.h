@@ -310,6 +310,8 @@ void EditionProcessor<Edition>::timerCallback()
     if (updateEnabled)
         requestForEverySource();
     announceTailChange();
+    for (int source = 0; source < numSources; ++source)
+        this->engine (source).releaseRetiredResponses();
 }
 
 template <class Edition>

@@ -70,6 +70,11 @@ public:
     /** Blocks in which a far part was not ready in time, over all paths. */
     int getMissedFarPartBlocks() const;
 
+    /** Frees the responses the audio thread no longer uses; never on the audio thread. The
+        hand-overs and preparations free them too, but a room replaced while no other comes
+        would otherwise hold its memory until then. */
+    void releaseRetiredResponses();
+
     /** Audio thread: whether every far part has delivered the next `numSamples` samples; a host
         that waits for it before each block, as one slower than the machine, never misses one. */
     bool isFarPartReady (int numSamples) const;

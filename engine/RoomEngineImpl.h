@@ -456,6 +456,12 @@ bool RoomEngine<Variant>::isFarPartReady (int numSamples) const
 }
 
 template <typename Variant>
+void RoomEngine<Variant>::releaseRetiredResponses()
+{
+    farPartWorker.freeRetired();
+}
+
+template <typename Variant>
 int RoomEngine<Variant>::getMissedFarPartBlocks() const
 {
     int missed = 0;

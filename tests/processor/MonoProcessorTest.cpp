@@ -109,6 +109,7 @@ public:
     void completePendingResponses() {}
     bool hasPendingResponses() const { return false; }
     void awaitPendingResponses (double) {}
+    void releaseRetiredResponses() {}
     bool isCalculating() const { return false; }
     float getProgress() const { return 1.0f; }
     bool isBoxIrLoaded() const { return true; }
