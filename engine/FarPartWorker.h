@@ -32,8 +32,9 @@ struct FarPartStream
     always takes the step of the shortest partitions that has work, since their periods are due
     first, and sleeps until the input completes a period.
 
-    Responses that the audio thread retires are freed by whoever calls freeRetired (a hand-over
-    or the preparing thread): the far-part thread does only the far parts' work. */
+    Responses that the audio thread retires are freed by whoever calls freeRetired (a hand-over,
+    the preparing thread or the processor's timer): the far-part thread does only the far parts'
+    work. */
 class FarPartWorker : public juce::Thread
 {
 public:
@@ -65,8 +66,8 @@ public:
         and fading the old one out retire: room for two per stream, every stream at once. */
     bool hasRoomToRetire() const noexcept;
 
-    /** Frees the retired responses, once the thread is in no step of theirs. Neither on the
-        audio thread nor on this one. */
+    /** Frees the retired responses, once the thread is in no step of theirs. Any thread but the
+        audio thread and this one. */
     void freeRetired();
 
     /** Waiting for the far parts: wakes the thread and waits a little for it to deliver. */
