@@ -60,5 +60,9 @@ juce::Component* pluginArea (juce::Component& hostSideEditor);
     child of the host's embedding window. */
 juce::Point<int> pluginWindowSize (juce::Component& area);
 
+/** Seconds of CPU time the calling thread has used: on Linux counted in nanoseconds, on Windows
+    in the scheduler's ticks of 10 to 16 ms, too coarse to time one block. */
+double threadCpuSeconds();
+
 /** Saves the screen area of a component, with whatever native windows the plug-in put inside it. */
 bool saveScreenshot (const juce::Component& component, const juce::File& file);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 struct OneCore::Previous
@@ -35,6 +36,13 @@ OneCore::~OneCore()
 {
     for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
         sched_setaffinity (task.getFileName().getIntValue(), sizeof (previous->cores), &previous->cores);
+}
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
 }
 
 JuceLogOnStandardError::JuceLogOnStandardError() = default;

@@ -76,6 +76,14 @@ JuceLogOnStandardError::~JuceLogOnStandardError()
     RemoveVectoredExceptionHandler (handler);
 }
 
+double threadCpuSeconds()
+{
+    FILETIME creation {}, exit {}, kernel {}, user {};
+    GetThreadTimes (GetCurrentThread(), &creation, &exit, &kernel, &user);
+    const auto ticks = [] (FILETIME time) { return (static_cast<ULONGLONG> (time.dwHighDateTime) << 32) | time.dwLowDateTime; };
+    return 1e-7 * static_cast<double> (ticks (kernel) + ticks (user)); // in units of 100 ns
+}
+
 juce::Component* pluginArea (juce::Component& hostSideEditor)
 {
     for (auto* child : hostSideEditor.getChildren())

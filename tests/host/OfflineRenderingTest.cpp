@@ -1,6 +1,7 @@
 #include "CaseName.h"
 #include "EnergyWindows.h"
 #include "PluginHost.h"
+#include "SettledRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -70,49 +71,6 @@ protected:
         prepare (plugin, sampleRate, blockSize);
     }
 
-    /** Samples the first source's direct sound travels to the listener. */
-    static int travelSamples (LoadedPlugin& loaded)
-    {
-        const auto& source = loaded.edition->sources.front();
-        const auto metres = [&] (const char* sourceId, const char* listenerId, const char* sizeId) {
-            return (parameterValue (loaded, sourceId) - parameterValue (loaded, listenerId)) * parameterValue (loaded, sizeId);
-        };
-        const double dx = metres (source.x, "ListenerX", "Room Size X");
-        const double dy = metres (source.y, "ListenerY", "Room Size Y");
-        const double dz = source.z != nullptr ? metres (source.z, "ListenerZ", "Room Size Z") : 0.0;
-        return static_cast<int> (std::sqrt (dx * dx + dy * dy + dz * dz) / 340.0 * sampleRate);
-    }
-
-    /** The first source's impulse carries the room: nothing before the direct sound, which
-        arrives after the travel time, the kernel's offset and up to 1 ms of random delay, then
-        reflections. */
-    void expectRoom (const juce::AudioBuffer<float>& out, int travel) const
-    {
-        ASSERT_TRUE (allFinite (out));
-        const int first = onset (out, 0);
-        ASSERT_GE (first, 0) << "the output is silent";
-        EXPECT_GE (first, travel + edition().kernelOffset - 1);
-        EXPECT_LE (first, travel + edition().kernelOffset + static_cast<int> (0.001 * sampleRate) + 2);
-        const float peak = out.getMagnitude (0, 0, out.getNumSamples());
-        EXPECT_LT (out.getMagnitude (0, 0, travel), 1e-3f * peak) << "nothing of the input comes through";
-        const int reflections = first + static_cast<int> (0.02 * sampleRate);
-        EXPECT_GT (out.getMagnitude (0, reflections, window), 1e-2f * peak) << "reflections follow";
-    }
-
-    /** What another instance with the same settings renders once its room is in use. */
-    juce::AudioBuffer<float> settledElsewhere()
-    {
-        auto other = load();
-        juce::MemoryBlock state;
-        plugin.instance->getStateInformation (state);
-        other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-        prepare (other, sampleRate, blockSize);
-        EXPECT_TRUE (waitForResponses (other, sampleRate, blockSize));
-        auto out = renderSettledImpulse (other, 1.0f, 0.0f, length, sampleRate, blockSize);
-        other.instance->releaseResources();
-        return out;
-    }
-
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
     static constexpr int length = 48000;
@@ -125,8 +83,8 @@ TEST_P (OfflineRendering, FirstBlocksAfterPreparationCarryTheSettledRoom)
     ASSERT_NO_FATAL_FAILURE (loadOfflineAndPrepare());
 
     const auto first = renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
-    expectRoom (first, travelSamples (plugin));
-    EXPECT_TRUE (sameEnergyInWindows (first, settledElsewhere(), window));
+    expectRoom (first, edition(), travelSamples (plugin, sampleRate), sampleRate);
+    EXPECT_TRUE (sameEnergyInWindows (first, settledElsewhere (plugin, length, sampleRate, blockSize), window));
 }
 
 TEST_P (OfflineRendering, AParameterChangedBetweenBlocksIsInTheNextBlock)
@@ -136,8 +94,8 @@ TEST_P (OfflineRendering, AParameterChangedBetweenBlocksIsInTheNextBlock)
 
     setParameter (plugin, "Room Size Y", 9.0f);
     const auto changed = renderImpulse (*plugin.instance, 1.0f, 0.0f, length, blockSize);
-    expectRoom (changed, travelSamples (plugin));
-    EXPECT_TRUE (sameEnergyInWindows (changed, settledElsewhere(), window));
+    expectRoom (changed, edition(), travelSamples (plugin, sampleRate), sampleRate);
+    EXPECT_TRUE (sameEnergyInWindows (changed, settledElsewhere (plugin, length, sampleRate, blockSize), window));
 }
 
 TEST_P (OfflineRendering, InRealTimeTheBlocksBeforeTheFirstHandOverAreSilent)
@@ -161,7 +119,7 @@ TEST_P (OfflineRendering, InRealTimeTheBlocksBeforeTheFirstHandOverAreSilent)
     }
 
     // Then the timer hands the room on; every rendering is silence or the room, never the input.
-    const int travel = travelSamples (plugin);
+    const int travel = travelSamples (plugin, sampleRate);
     const auto end = juce::Time::getMillisecondCounter() + 60000u;
     juce::AudioBuffer<float> out;
     do

@@ -34,7 +34,25 @@ LoadedPlugin loadPlugin (const HostedEdition& edition, PluginFormat format, doub
     juce::String error;
     auto instance = pluginFormat->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
     EXPECT_NE (instance, nullptr) << error;
-    return { &edition, *found[0], std::move (instance) };
+    return { &edition, format, *found[0], std::move (instance) };
+}
+
+LoadedPlugin loadWithRoomInUse (const HostedEdition& edition, PluginFormat format, double sampleRate, int blockSize,
+                                const std::vector<std::pair<const char*, float>>& settings)
+{
+    auto plugin = loadPlugin (edition, format, sampleRate, blockSize);
+    if (plugin.instance == nullptr)
+        return plugin;
+    for (const auto& [id, value] : settings)
+        if (edition.has (id))
+            setParameter (plugin, id, value);
+    prepare (plugin, sampleRate, blockSize);
+    if (! waitForResponses (plugin, sampleRate, blockSize))
+    {
+        ADD_FAILURE() << "the room did not come into use";
+        plugin.instance.reset();
+    }
+    return plugin;
 }
 
 void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize)
@@ -89,30 +107,56 @@ float parameterValue (LoadedPlugin& plugin, const juce::String& name)
     return p != nullptr ? plugin.edition->rangeOf (name).convertFrom0to1 (p->getValue()) : 0.0f;
 }
 
-juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize)
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input, int blockSize,
+                                 const std::function<void (int block, const std::function<void()>& process)>& aroundBlock)
 {
     const int inputs = plugin.getTotalNumInputChannels();
     const int outputs = plugin.getTotalNumOutputChannels();
+    const int length = input.getNumSamples();
     juce::AudioBuffer<float> out (outputs, length);
     juce::AudioBuffer<float> block (std::max (inputs, outputs), blockSize);
     juce::MidiBuffer midi;
 
-    for (int start = 0; start < length; start += blockSize)
+    for (int start = 0, index = 0; start < length; start += blockSize, ++index)
     {
         const int n = std::min (blockSize, length - start);
         block.setSize (block.getNumChannels(), n, false, false, true);
         block.clear();
-        if (start == 0)
-        {
-            block.setSample (0, 0, left);
-            if (inputs > 1)
-                block.setSample (1, 0, right);
-        }
-        plugin.processBlock (block, midi);
+        for (int channel = 0; channel < std::min (inputs, input.getNumChannels()); ++channel)
+            block.copyFrom (channel, 0, input, channel, start, n);
+        const auto process = [&] { plugin.processBlock (block, midi); };
+        if (aroundBlock)
+            aroundBlock (index, process);
+        else
+            process();
         for (int channel = 0; channel < outputs; ++channel)
             out.copyFrom (channel, start, block, channel, 0, n);
     }
     return out;
+}
+
+juce::AudioBuffer<float> noise (int channels, int length, int seed)
+{
+    juce::AudioBuffer<float> audio (channels, length);
+    juce::Random random (seed);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < length; ++i)
+            audio.setSample (channel, i, random.nextFloat() - 0.5f);
+    return audio;
+}
+
+juce::AudioBuffer<float> impulse (float left, float right, int length)
+{
+    juce::AudioBuffer<float> input (2, length);
+    input.clear();
+    input.setSample (0, 0, left);
+    input.setSample (1, 0, right);
+    return input;
+}
+
+juce::AudioBuffer<float> renderImpulse (juce::AudioPluginInstance& plugin, float left, float right, int length, int blockSize)
+{
+    return render (plugin, impulse (left, right, length), blockSize);
 }
 
 double energy (const juce::AudioBuffer<float>& audio, int channel, int start, int end)

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 enum class PluginFormat
 {
@@ -28,12 +31,19 @@ inline const auto everyFormat = ::testing::Values (PluginFormat::vst3, PluginFor
 struct LoadedPlugin
 {
     const HostedEdition* edition = nullptr;
+    PluginFormat format = PluginFormat::vst3;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 
 /** Scans an edition's built deliverable of a format and instantiates it, as a DAW would. */
 LoadedPlugin loadPlugin (const HostedEdition& edition, PluginFormat format, double sampleRate, int blockSize);
+
+/** Loads an edition's deliverable, sets those of the settings it has, prepares it and waits
+    until its room is in use (see waitForResponses); a failure is reported and leaves the
+    instance null. */
+LoadedPlugin loadWithRoomInUse (const HostedEdition& edition, PluginFormat format, double sampleRate, int blockSize,
+                                const std::vector<std::pair<const char*, float>>& settings = {});
 
 /** Gives the instance its edition's buses, then prepares it. */
 void prepare (LoadedPlugin& plugin, double sampleRate, int blockSize);
@@ -56,6 +66,18 @@ void setParameter (LoadedPlugin& plugin, const juce::String& name, float value);
 
 /** A parameter's value in its own units. */
 float parameterValue (LoadedPlugin& plugin, const juce::String& name);
+
+/** The instance's output for `input`, one channel for each of its inputs, rendered in blocks of
+    `blockSize` samples. `aroundBlock`, if given, is handed each block's index and the call that
+    processes it, and makes that call itself: to time it or to pace it. */
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input, int blockSize,
+                                 const std::function<void (int block, const std::function<void()>& process)>& aroundBlock = {});
+
+/** Noise between -0.5 and 0.5 on every channel, the same for the same seed. */
+juce::AudioBuffer<float> noise (int channels, int length, int seed);
+
+/** An impulse on the chosen inputs (the second is ignored with a mono input), then silence. */
+juce::AudioBuffer<float> impulse (float left, float right, int length);
 
 /** Renders an impulse on the chosen inputs (the second is ignored with a mono input) followed
     by silence; `length` samples of every output channel. */
