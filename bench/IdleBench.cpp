@@ -20,6 +20,7 @@
 namespace
 {
 constexpr auto idleStretch = std::chrono::milliseconds (2500);
+/** "far part" and "far part long". */
 const std::string farPartName = "far part";
 /** JUCE's name of its convolutions' loader threads. Linux keeps 15 characters of a name and
     glibc refuses a longer one, so these threads keep the name of the thread that made them. */
@@ -40,7 +41,7 @@ InstanceThreads startedThreads (const std::vector<ThreadCpu::Thread>& before, co
         const bool existed = std::any_of (before.begin(), before.end(), [&] (const auto& old) { return old.id == thread.id; });
         if (existed)
             continue;
-        if (thread.name == farPartName)
+        if (thread.name.rfind (farPartName, 0) == 0)
             started.farParts.push_back (thread.id);
         else if (thread.name == loaderName || thread.name == creatorName)
             started.loaders.push_back (thread.id);

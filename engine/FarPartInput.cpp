@@ -1,5 +1,7 @@
 #include "FarPartInput.h"
 
+#include <juce_core/juce_core.h>
+
 FarPartInput::FarPartInput() : ring (new std::atomic<float>[static_cast<size_t> (capacity)]()) {}
 
 void FarPartInput::reset (std::int64_t position) noexcept
@@ -20,7 +22,19 @@ void FarPartInput::push (const float* samples, int count) noexcept
 
     constexpr int period = FarPartLayout::levels.front().partitionSize;
     if (from / period != (from + count) / period)
-        periodCompleted.post();
+        wake();
+}
+
+void FarPartInput::addWaiter (WakeSignal& signal)
+{
+    jassert (numWaiters < maxWaiters);
+    waiters[static_cast<size_t> (numWaiters++)] = &signal;
+}
+
+void FarPartInput::wake() const noexcept
+{
+    for (int i = 0; i < numWaiters; ++i)
+        waiters[static_cast<size_t> (i)]->post();
 }
 
 bool FarPartInput::read (std::int64_t from, int count, std::int64_t start, float* destination) const noexcept

@@ -3,6 +3,7 @@
 #include "FarPartLayout.h"
 #include "WakeSignal.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,7 @@
     wanted; it then learns so from `read` rather than reading torn input.
 
     Every period of the shortest partitions that the input completes wakes the background
-    thread, which otherwise sleeps: without input it costs nothing. */
+    threads, which otherwise sleep: without input they cost nothing. */
 class FarPartInput
 {
 public:
@@ -27,11 +28,11 @@ public:
     /** Audio thread: appends `count` samples. */
     void push (const float* samples, int count) noexcept;
 
-    /** Background thread: sleeps until a period has been completed, or wake is called. */
-    void awaitPeriod() const noexcept { periodCompleted.wait(); }
+    /** Before the background threads start: `signal` is posted at every completed period. */
+    void addWaiter (WakeSignal& signal);
 
-    /** Any thread: wakes the background thread, as a completed period does. */
-    void wake() const noexcept { periodCompleted.post(); }
+    /** Any thread: wakes the background threads, as a completed period does. */
+    void wake() const noexcept;
 
     /** Audio thread: the position of the next sample it pushes. */
     std::int64_t getPosition() const noexcept { return written.load (std::memory_order_relaxed); }
@@ -50,5 +51,7 @@ private:
     std::atomic<std::int64_t> written { 0 };
     /** Raised before the ring is written over, so that a reader can tell what it read is stale. */
     std::atomic<std::int64_t> claimed { 0 };
-    mutable WakeSignal periodCompleted;
+    static constexpr int maxWaiters = 2;
+    std::array<WakeSignal*, maxWaiters> waiters {};
+    int numWaiters = 0;
 };

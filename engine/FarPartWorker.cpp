@@ -2,19 +2,138 @@
 
 #include "FarPartInput.h"
 #include "PreparedResponse.h"
+#include "RealFft.h"
+#include "WakeSignal.h"
+
+#if ! JUCE_WINDOWS
+ #include <pthread.h>
+ #include <sched.h>
+#endif
 
 namespace
 {
 constexpr int deliveryWaitMs = 2;
+
+/** The levels the "far part" thread renders; the rest are "far part long"'s. */
+constexpr size_t shortLevels = 2;
 } // namespace
 
-FarPartWorker::FarPartWorker (const FarPartInput& farPartInput) : juce::Thread ("far part"), input (farPartInput) {}
+/** One far-part thread: the steps of a range of levels, the most urgent first. */
+class FarPartWorker::Runner : public juce::Thread
+{
+public:
+    /** `rank` 0 is the more urgent thread. */
+    Runner (const char* name, FarPartWorker& owner, size_t firstLevel, size_t endLevel, int rank)
+        : juce::Thread (name), worker (owner), first (firstLevel), last (endLevel), priorityRank (rank)
+    {
+        worker.input.addWaiter (wake);
+    }
+
+    void begin()
+    {
+        // Planned here, on the preparing thread: planning takes FFTW's global planner lock and
+        // tens of milliseconds. Each transform keeps scratch memory of its own
+        // (FftwOutOfPlace.cpp), so these are this thread's alone.
+        for (size_t level = first; level < last; ++level)
+            if (ffts[level] == nullptr)
+                ffts[level] = std::make_unique<RealFft> (2 * FarPartLayout::levels[level].partitionSize);
+
+#if JUCE_WINDOWS
+        // JUCE's real-time threads on Windows raise the whole host process to the real-time class.
+        startThread (priorityRank == 0 ? juce::Thread::Priority::highest : juce::Thread::Priority::high);
+#else
+        // Without the privilege (no real-time limit for the user) an ordinary thread.
+        juce::Thread::RealtimeOptions options;
+        options.priority = 0;
+        realtime = startRealtimeThread (options);
+        if (! realtime)
+            startThread (juce::Thread::Priority::high);
+#endif
+    }
+
+    void finish()
+    {
+        signalThreadShouldExit();
+        wake.post();
+        stopThread (-1);
+    }
+
+    void run() override
+    {
+#if ! JUCE_WINDOWS
+        // JUCE's real-time threads all start at its lowest priority: the more urgent goes one above.
+        if (realtime)
+        {
+            const sched_param parameters { sched_get_priority_min (SCHED_RR) + (priorityRank == 0 ? 1 : 0) };
+            pthread_setschedparam (pthread_self(), SCHED_RR, &parameters);
+        }
+#endif
+        while (! threadShouldExit())
+        {
+            if (stepMostUrgent())
+                worker.delivered.signal();
+            else
+                wake.wait();
+        }
+    }
+
+    bool isStepping (const PreparedResponse* response) const noexcept { return stepping.load() == response; }
+    bool runsInRealTime() const noexcept { return realtime; }
+
+private:
+    bool stepMostUrgent()
+    {
+        for (size_t level = first; level < last; ++level)
+            for (int s = 0; s < worker.numStreams; ++s)
+            {
+                const auto& stream = *worker.streams[static_cast<size_t> (s)];
+                for (auto* response : { stream.current.load(), stream.fading.load() })
+                    if (response != nullptr && stepIfHeld (stream, response, level))
+                        return true;
+            }
+        return false;
+    }
+
+    bool stepIfHeld (const FarPartStream& stream, PreparedResponse* response, size_t level)
+    {
+        // Announced before it is looked at again: a response retired after this look is freed
+        // only once the step has ended.
+        stepping.store (response);
+        bool stepped = false;
+        if ((stream.current.load() == response || stream.fading.load() == response) && level < response->getNumLevels())
+        {
+            const auto readPosition = stream.readPosition.load (std::memory_order_acquire);
+            stepped = response->step (level, worker.input, readPosition, *ffts[level], scratch.data());
+            if (stepped)
+                response->publish (level);
+        }
+        stepping.store (nullptr);
+        if (stepped && worker.stepHook)
+            worker.stepHook();
+        return stepped;
+    }
+
+    FarPartWorker& worker;
+    const size_t first, last; ///< the levels [first, last)
+    const int priorityRank;
+    bool realtime = false;
+    WakeSignal wake;
+    std::atomic<PreparedResponse*> stepping { nullptr };
+    std::array<std::unique_ptr<RealFft>, FarPartLayout::levels.size()> ffts;
+    AlignedFloats scratch { 2 * FarPartLayout::longestPartition };
+};
+
+FarPartWorker::FarPartWorker (FarPartInput& farPartInput) : input (farPartInput)
+{
+    runners[0] = std::make_unique<Runner> ("far part", *this, 0, shortLevels, 0);
+    runners[1] = std::make_unique<Runner> ("far part long", *this, shortLevels, FarPartLayout::levels.size(), 1);
+}
 
 FarPartWorker::~FarPartWorker() { stop(); }
 
 void FarPartWorker::addStream (FarPartStream& stream)
 {
-    jassert (numStreams < maxStreams && ! isThreadRunning());
+    jassert (numStreams < maxStreams);
     streams[static_cast<size_t> (numStreams++)] = &stream;
 }
 
@@ -22,76 +141,19 @@ void FarPartWorker::setStepHook (std::function<void()> hook) { stepHook = std::m
 
 void FarPartWorker::start()
 {
-    for (size_t level = 0; level < ffts.size(); ++level)
-        if (ffts[level] == nullptr)
-            ffts[level] = std::make_unique<RealFft> (2 * FarPartLayout::levels[level].partitionSize);
-
-#if JUCE_WINDOWS
-    // JUCE's real-time threads on Windows raise the whole host process to the real-time class.
-    realtime = false;
-    startThread (juce::Thread::Priority::highest);
-#else
-    // The lowest real-time priority: above every ordinary thread, below any real-time audio
-    // thread. Without the privilege (no real-time limit for the user) an ordinary thread.
-    juce::Thread::RealtimeOptions options;
-    options.priority = 0;
-    realtime = startRealtimeThread (options);
-    if (! realtime)
-        startThread (juce::Thread::Priority::high);
-#endif
+    for (auto& runner : runners)
+        runner->begin();
 }
 
 void FarPartWorker::stop()
 {
-    // Never killed: a step is short, and the thread looks for the request after each.
-    signalThreadShouldExit();
-    input.wake();
-    stopThread (-1);
+    // Never killed: a step is short, and the threads look for the request after each.
+    for (auto& runner : runners)
+        runner->finish();
     freeRetired();
 }
 
-void FarPartWorker::run()
-{
-    while (! threadShouldExit())
-    {
-        if (stepMostUrgent())
-            delivered.signal();
-        else
-            input.awaitPeriod();
-    }
-}
-
-bool FarPartWorker::stepMostUrgent()
-{
-    for (size_t level = 0; level < FarPartLayout::levels.size(); ++level)
-        for (int s = 0; s < numStreams; ++s)
-        {
-            const auto& stream = *streams[static_cast<size_t> (s)];
-            for (auto* response : { stream.current.load(), stream.fading.load() })
-                if (response != nullptr && stepIfHeld (stream, response, level))
-                    return true;
-        }
-    return false;
-}
-
-bool FarPartWorker::stepIfHeld (const FarPartStream& stream, PreparedResponse* response, size_t level)
-{
-    // Announced before it is looked at again: a response retired after this look is freed only
-    // once the step has ended.
-    stepping.store (response);
-    bool stepped = false;
-    if ((stream.current.load() == response || stream.fading.load() == response) && level < response->getNumLevels())
-    {
-        const auto readPosition = stream.readPosition.load (std::memory_order_acquire);
-        stepped = response->step (level, input, readPosition, *ffts[level], scratch.data());
-        if (stepped)
-            response->publish();
-    }
-    stepping.store (nullptr);
-    if (stepped && stepHook)
-        stepHook();
-    return stepped;
-}
+bool FarPartWorker::runsInRealTime() const noexcept { return runners[0]->runsInRealTime() && runners[1]->runsInRealTime(); }
 
 bool FarPartWorker::hasRoomToRetire() const noexcept
 {
@@ -114,8 +176,9 @@ void FarPartWorker::freeRetired()
     for (auto freed = retiredFreed.load (std::memory_order_relaxed); freed != written; ++freed)
     {
         auto* response = retired[freed % retireSlots].load (std::memory_order_relaxed);
-        while (stepping.load() == response)
-            juce::Thread::yield();
+        for (auto& runner : runners)
+            while (runner->isStepping (response))
+                juce::Thread::yield();
         delete response;
         retiredFreed.store (freed + 1, std::memory_order_release);
     }

@@ -115,12 +115,6 @@ bool PreparedResponse::step (size_t level, const FarPartInput& input, std::int64
     return levels[level].step (context);
 }
 
-void PreparedResponse::publish() noexcept
-{
-    for (auto& level : levels)
-        level.publish();
-}
-
 bool PreparedResponse::isReadyBefore (std::int64_t end) const noexcept
 {
     if (end <= start + headLength)

@@ -63,8 +63,8 @@ public:
     /** Background thread: one step of a level's work; false when that level waits for input. */
     bool step (size_t level, const FarPartInput& input, std::int64_t readPosition, const RealFft& fft, float* scratch) noexcept;
 
-    /** Background thread: makes ready what every level has added. */
-    void publish() noexcept;
+    /** Background thread: makes ready what a level has added. */
+    void publish (size_t level) noexcept { levels[level].publish(); }
 
     size_t getNumLevels() const noexcept { return levels.size(); }
     int getPartitionSize (size_t level) const noexcept { return levels[level].getPartitionSize(); }

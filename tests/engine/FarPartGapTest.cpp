@@ -56,7 +56,7 @@ public:
         input.push (ones.data(), block);
         for (size_t level = firstLevelStalls ? 1 : 0; level < prepared->getNumLevels(); ++level)
             while (prepared->step (level, input, position, *ffts[level], scratch.data()))
-                prepared->publish();
+                prepared->publish (level);
 
         std::array<float, block> left {}, right {};
         float* channels[] = { left.data(), right.data() };

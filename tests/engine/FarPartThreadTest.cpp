@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The far-part thread as the system sees it: its scheduling, and how often it wakes.
@@ -73,20 +74,27 @@ struct FarPartThread : ::testing::Test
 TEST_F (FarPartThread, RunsAtARealTimePriorityWhereTheSystemAllows)
 {
     ASSERT_TRUE (loaded);
-    const auto threads = threadsNamed ("far part");
-    ASSERT_EQ (threads.size(), 1u);
-    const int policy = sched_getscheduler (threads.front());
-    if (realTimeAllowed())
+    // The shortest partitions one step above the longest, so that a long step never holds up a
+    // short period; both at the lowest real-time priorities: above every calculator, below any
+    // real-time audio thread.
+    const bool allowed = realTimeAllowed();
+    const int lowest = sched_get_priority_min (SCHED_RR);
+    for (const auto& [name, priority] : { std::pair { "far part", lowest + 1 }, std::pair { "far part long", lowest } })
     {
-        // The lowest real-time priority: above every calculator, below any real-time audio thread.
-        EXPECT_EQ (policy, SCHED_RR);
-        sched_param parameters {};
-        sched_getparam (threads.front(), &parameters);
-        EXPECT_EQ (parameters.sched_priority, sched_get_priority_min (SCHED_RR));
-    }
-    else
-    {
-        EXPECT_EQ (policy, SCHED_OTHER) << "an ordinary thread where the system refuses";
+        SCOPED_TRACE (name);
+        const auto threads = threadsNamed (name);
+        ASSERT_EQ (threads.size(), 1u);
+        if (allowed)
+        {
+            EXPECT_EQ (sched_getscheduler (threads.front()), SCHED_RR);
+            sched_param parameters {};
+            sched_getparam (threads.front(), &parameters);
+            EXPECT_EQ (parameters.sched_priority, priority);
+        }
+        else
+        {
+            EXPECT_EQ (sched_getscheduler (threads.front()), SCHED_OTHER) << "an ordinary thread where the system refuses";
+        }
     }
 
     // Either way it renders: an impulse's far part comes through.
@@ -96,18 +104,27 @@ TEST_F (FarPartThread, RunsAtARealTimePriorityWhereTheSystemAllows)
 
 TEST_F (FarPartThread, SleepsWithoutInput)
 {
-    // With a room in use and no audio, as while the host is stopped, nothing wakes the thread.
+    // With a room in use and no audio, as while the host is stopped, nothing wakes the threads.
     ASSERT_TRUE (loaded);
-    const auto threads = threadsNamed ("far part");
-    ASSERT_EQ (threads.size(), 1u);
+    std::vector<pid_t> threads;
+    for (const auto* name : { "far part", "far part long" })
+        for (const auto id : threadsNamed (name))
+            threads.push_back (id);
+    ASSERT_EQ (threads.size(), 2u);
+    const auto switches = [&threads] {
+        long sum = 0;
+        for (const auto id : threads)
+            sum += voluntarySwitches (id);
+        return sum;
+    };
     juce::Thread::sleep (100);
-    const long before = voluntarySwitches (threads.front());
+    const long before = switches();
     juce::Thread::sleep (500);
-    EXPECT_LE (voluntarySwitches (threads.front()) - before, 1);
+    EXPECT_LE (switches() - before, 1);
 
-    // Input wakes it: a period of input brings the work of a period.
+    // Input wakes them: a period of input brings the work of a period.
     playSilence (engine, 40);
     juce::Thread::sleep (50);
-    EXPECT_GT (voluntarySwitches (threads.front()) - before, 0);
+    EXPECT_GT (switches() - before, 0);
 }
 } // namespace
