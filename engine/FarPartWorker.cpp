@@ -62,9 +62,11 @@ public:
     {
 #if ! JUCE_WINDOWS
         // JUCE's real-time threads all start at its lowest priority: the more urgent goes one above.
-        if (realtime)
+        int policy = SCHED_OTHER;
+        sched_param parameters {};
+        if (priorityRank == 0 && pthread_getschedparam (pthread_self(), &policy, &parameters) == 0 && policy == SCHED_RR)
         {
-            const sched_param parameters { sched_get_priority_min (SCHED_RR) + (priorityRank == 0 ? 1 : 0) };
+            parameters.sched_priority = sched_get_priority_min (SCHED_RR) + 1;
             pthread_setschedparam (pthread_self(), SCHED_RR, &parameters);
         }
 #endif
