@@ -28,13 +28,7 @@ protected:
     }
 
     /** Samples the first source's direct sound travels to the listener. */
-    static int travelSamples (const Processor& processor)
-    {
-        const auto room = geometryOf (processor.makeRequest (0));
-        const double distance = std::sqrt (std::pow (room.sourceX - room.listenerX, 2.0) + std::pow (room.sourceY - room.listenerY, 2.0)
-                                           + std::pow (room.sourceZ - room.listenerZ, 2.0));
-        return static_cast<int> (distance / 340.0 * sampleRate);
-    }
+    static int travelSamples (const Processor& processor) { return ::travelSamples (processor, sampleRate); }
 
     /** The same settings rendered in real time, once the timer's request has been computed
         and the convolutions have switched to its responses. */

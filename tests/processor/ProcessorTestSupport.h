@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/ReverbAudioProcessor.h"
+#include "engine/RoomGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +101,16 @@ juce::AudioBuffer<float> renderImpulsePair (Processor& processor, float left, fl
     audio.setSample (1, 0, right);
     processInBlocks (processor, audio, 512);
     return audio;
+}
+
+/** Samples at `sampleRate` that the first source's direct sound travels to the listener. */
+template <class Processor>
+int travelSamples (const Processor& processor, double sampleRate)
+{
+    const auto room = geometryOf (processor.makeRequest (0));
+    const double distance = std::sqrt (std::pow (room.sourceX - room.listenerX, 2.0) + std::pow (room.sourceY - room.listenerY, 2.0)
+                                       + std::pow (room.sourceZ - room.listenerZ, 2.0));
+    return static_cast<int> (distance / 340.0 * sampleRate);
 }
 
 /** The sum of squares of one channel. */

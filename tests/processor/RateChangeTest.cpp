@@ -1,6 +1,5 @@
 #include "EditionTypes.h"
 #include "ProcessorTestSupport.h"
-#include "engine/RoomGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +16,6 @@ class RateChange : public ::testing::Test
 protected:
     using Processor = EditionProcessor<Edition>;
     static constexpr int blockSize = 512;
-
-    /** Samples at `rate` that the first source's direct sound travels to the listener. */
-    static int travelSamples (const Processor& processor, double rate)
-    {
-        const auto room = geometryOf (processor.makeRequest (0));
-        const double distance = std::sqrt (std::pow (room.sourceX - room.listenerX, 2.0) + std::pow (room.sourceY - room.listenerY, 2.0)
-                                           + std::pow (room.sourceZ - room.listenerZ, 2.0));
-        return static_cast<int> (distance / 340.0 * rate);
-    }
 
     static int onset (const juce::AudioBuffer<float>& out)
     {
@@ -65,7 +55,7 @@ TYPED_TEST (RateChange, TheRoomInUsePlaysResampledFromTheFirstBlock)
         auto held = this->impulse (length);
         processAtThePaceOfAudio (processor, held, this->blockSize);
         // Within a sample of the old rate of the new rate's onset: the delay was rounded there.
-        const int travel = this->travelSamples (processor, rate);
+        const int travel = travelSamples (processor, rate);
         const int oldSample = static_cast<int> (std::ceil (rate / 48000.0));
         EXPECT_GE (this->onset (held), travel - oldSample);
         EXPECT_LE (this->onset (held), travel + 10 + static_cast<int> (0.001 * rate) + 2 + oldSample);
