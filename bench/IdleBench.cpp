@@ -20,7 +20,7 @@
 namespace
 {
 constexpr auto idleStretch = std::chrono::milliseconds (2500);
-/** "far part" and "far part long". */
+/** "far part", "far part mid" and "far part long". */
 const std::string farPartName = "far part";
 /** JUCE's name of its convolutions' loader threads. Linux keeps 15 characters of a name and
     glibc refuses a longer one, so these threads keep the name of the thread that made them. */

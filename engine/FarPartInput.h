@@ -51,7 +51,7 @@ private:
     std::atomic<std::int64_t> written { 0 };
     /** Raised before the ring is written over, so that a reader can tell what it read is stale. */
     std::atomic<std::int64_t> claimed { 0 };
-    static constexpr int maxWaiters = 2;
+    static constexpr int maxWaiters = 3;
     std::array<WakeSignal*, maxWaiters> waiters {};
     int numWaiters = 0;
 };

@@ -5,6 +5,8 @@
 #include "RealFft.h"
 #include "WakeSignal.h"
 
+#include <algorithm>
+
 #if ! JUCE_WINDOWS
  #include <pthread.h>
  #include <sched.h>
@@ -14,17 +16,27 @@ namespace
 {
 constexpr int deliveryWaitMs = 2;
 
-/** The levels the "far part" thread renders; the rest are "far part long"'s. */
-constexpr size_t shortLevels = 2;
+/** Which levels each thread renders, most urgent first, and its priority: real-time priorities
+    above the lowest on Linux, ordinary ones on Windows. */
+struct RunnerPlan
+{
+    const char* name;
+    size_t firstLevel, endLevel;
+    int aboveLowest;
+    juce::Thread::Priority windowsPriority;
+};
+
+constexpr RunnerPlan runnerPlans[] = { { "far part", 0, 1, 2, juce::Thread::Priority::highest },
+                                       { "far part mid", 1, 2, 1, juce::Thread::Priority::high },
+                                       { "far part long", 2, FarPartLayout::levels.size(), 0, juce::Thread::Priority::high } };
 } // namespace
 
 /** One far-part thread: the steps of a range of levels, the most urgent first. */
 class FarPartWorker::Runner : public juce::Thread
 {
 public:
-    /** `rank` 0 is the more urgent thread. */
-    Runner (const char* name, FarPartWorker& owner, size_t firstLevel, size_t endLevel, int rank)
-        : juce::Thread (name), worker (owner), first (firstLevel), last (endLevel), priorityRank (rank)
+    Runner (const RunnerPlan& runnerPlan, FarPartWorker& owner)
+        : juce::Thread (runnerPlan.name), worker (owner), plan (runnerPlan), first (plan.firstLevel), last (plan.endLevel)
     {
         worker.input.addWaiter (wake);
     }
@@ -40,7 +52,7 @@ public:
 
 #if JUCE_WINDOWS
         // JUCE's real-time threads on Windows raise the whole host process to the real-time class.
-        startThread (priorityRank == 0 ? juce::Thread::Priority::highest : juce::Thread::Priority::high);
+        startThread (plan.windowsPriority);
 #else
         // Without the privilege (no real-time limit for the user) an ordinary thread.
         juce::Thread::RealtimeOptions options;
@@ -61,12 +73,12 @@ public:
     void run() override
     {
 #if ! JUCE_WINDOWS
-        // JUCE's real-time threads all start at its lowest priority: the more urgent goes one above.
+        // JUCE's real-time threads all start at its lowest priority: the more urgent go above.
         int policy = SCHED_OTHER;
         sched_param parameters {};
-        if (priorityRank == 0 && pthread_getschedparam (pthread_self(), &policy, &parameters) == 0 && policy == SCHED_RR)
+        if (plan.aboveLowest > 0 && pthread_getschedparam (pthread_self(), &policy, &parameters) == 0 && policy == SCHED_RR)
         {
-            parameters.sched_priority = sched_get_priority_min (SCHED_RR) + 1;
+            parameters.sched_priority = sched_get_priority_min (SCHED_RR) + plan.aboveLowest;
             pthread_setschedparam (pthread_self(), SCHED_RR, &parameters);
         }
 #endif
@@ -116,8 +128,8 @@ private:
     }
 
     FarPartWorker& worker;
+    const RunnerPlan& plan;
     const size_t first, last; ///< the levels [first, last)
-    const int priorityRank;
     bool realtime = false;
     WakeSignal wake;
     std::atomic<PreparedResponse*> stepping { nullptr };
@@ -127,8 +139,8 @@ private:
 
 FarPartWorker::FarPartWorker (FarPartInput& farPartInput) : input (farPartInput)
 {
-    runners[0] = std::make_unique<Runner> ("far part", *this, 0, shortLevels, 0);
-    runners[1] = std::make_unique<Runner> ("far part long", *this, shortLevels, FarPartLayout::levels.size(), 1);
+    for (size_t r = 0; r < runners.size(); ++r)
+        runners[r] = std::make_unique<Runner> (runnerPlans[r], *this);
 }
 
 FarPartWorker::~FarPartWorker() { stop(); }
@@ -155,7 +167,10 @@ void FarPartWorker::stop()
     freeRetired();
 }
 
-bool FarPartWorker::runsInRealTime() const noexcept { return runners[0]->runsInRealTime() && runners[1]->runsInRealTime(); }
+bool FarPartWorker::runsInRealTime() const noexcept
+{
+    return std::all_of (runners.begin(), runners.end(), [] (const auto& runner) { return runner->runsInRealTime(); });
+}
 
 bool FarPartWorker::hasRoomToRetire() const noexcept
 {

@@ -25,11 +25,11 @@ struct FarPartStream
 };
 
 /** An engine's background threads for the far parts of its convolutions' responses: "far part"
-    renders the shortest partitions, whose periods fall due soonest, and "far part long" the
-    longest, whose steps (a transform of up to 131072 samples) take longest. The first runs at a
-    priority above the second, so that a long step never holds up a short period: on Linux the
-    two lowest real-time priorities, below any real-time audio thread and above the engines'
-    calculators, where the system allows; on Windows the two highest ordinary ones, below the
+    renders the shortest partitions, whose periods fall due soonest, "far part mid" the next, and
+    "far part long" the longest, whose steps (a transform of up to 131072 samples) take longest.
+    Each runs at a priority above the next, so that a longer step never holds up a shorter period:
+    on Linux the three lowest real-time priorities, below any real-time audio thread and above the
+    engines' calculators, where the system allows; on Windows the highest ordinary ones, below the
     time-critical audio threads. Each sleeps until the input completes a period.
 
     Responses that the audio thread retires are freed by whoever calls freeRetired (a hand-over,
@@ -80,7 +80,7 @@ private:
     int numStreams = 0;
     std::function<void()> stepHook;
     juce::WaitableEvent delivered;
-    std::array<std::unique_ptr<Runner>, 2> runners;
+    std::array<std::unique_ptr<Runner>, 3> runners;
 
     std::array<std::atomic<PreparedResponse*>, retireSlots> retired {};
     std::atomic<unsigned> retiredWritten { 0 };

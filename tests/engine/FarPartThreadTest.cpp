@@ -74,12 +74,13 @@ struct FarPartThread : ::testing::Test
 TEST_F (FarPartThread, RunsAtARealTimePriorityWhereTheSystemAllows)
 {
     ASSERT_TRUE (loaded);
-    // The shortest partitions one step above the longest, so that a long step never holds up a
-    // short period; both at the lowest real-time priorities: above every calculator, below any
-    // real-time audio thread.
+    // Shorter partitions a step above longer ones, so that a long step never holds up a short
+    // period; all at the lowest real-time priorities: above every calculator, below any real-time
+    // audio thread.
     const bool allowed = realTimeAllowed();
     const int lowest = sched_get_priority_min (SCHED_RR);
-    for (const auto& [name, priority] : { std::pair { "far part", lowest + 1 }, std::pair { "far part long", lowest } })
+    for (const auto& [name, priority] :
+         { std::pair { "far part", lowest + 2 }, std::pair { "far part mid", lowest + 1 }, std::pair { "far part long", lowest } })
     {
         SCOPED_TRACE (name);
         const auto threads = threadsNamed (name);
@@ -107,10 +108,10 @@ TEST_F (FarPartThread, SleepsWithoutInput)
     // With a room in use and no audio, as while the host is stopped, nothing wakes the threads.
     ASSERT_TRUE (loaded);
     std::vector<pid_t> threads;
-    for (const auto* name : { "far part", "far part long" })
+    for (const auto* name : { "far part", "far part mid", "far part long" })
         for (const auto id : threadsNamed (name))
             threads.push_back (id);
-    ASSERT_EQ (threads.size(), 2u);
+    ASSERT_EQ (threads.size(), 3u);
     const auto switches = [&threads] {
         long sum = 0;
         for (const auto id : threads)

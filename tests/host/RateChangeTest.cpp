@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 // A change of the sample rate keeps the room in use: it plays resampled from the first block
@@ -24,13 +25,16 @@ TEST_P (RateChangeKeepsTheRoom, InRealTimeTheRoomSoundsFromTheFirstBlock)
     // silent until the new room came.
     const int length = samples (0.3);
     const auto played = playInRealTime (*plugin.instance, impulse (1.0f, 0.0f, length), rates().to, rateChangeBlockSize).output;
-    // Resampled, the direct sound's delay was rounded at the old rate: it may come a sample of
-    // that rate early or late.
-    const int oldSample = static_cast<int> (std::ceil (rates().to / rates().from));
-    const int travel = travelSamples (plugin, rates().to) + edition().kernelOffset;
+    // Resampled, the direct sound's delay was drawn and rounded at the old rate: the kernel's
+    // offset and the jitter of up to a millisecond are counted in its samples, and the onset may
+    // be a sample of it off.
+    const double scale = std::max (1.0, rates().to / rates().from);
+    const int oldSample = static_cast<int> (std::ceil (scale));
+    const int travel = travelSamples (plugin, rates().to);
     ASSERT_TRUE (allFinite (played));
-    EXPECT_GE (onset (played, 0), travel - 1 - oldSample);
-    EXPECT_LE (onset (played, 0), travel + static_cast<int> (0.001 * rates().to) + 2 + oldSample);
+    EXPECT_GE (onset (played, 0), travel + edition().kernelOffset - 1 - oldSample);
+    EXPECT_LE (onset (played, 0),
+               travel + static_cast<int> ((edition().kernelOffset + 0.001 * rates().from + 2) * scale) + oldSample);
 
     ASSERT_TRUE (waitForResponses (plugin, rates().to, rateChangeBlockSize));
     const auto computed = renderSettledImpulse (plugin, 1.0f, 0.0f, length, rates().to, rateChangeBlockSize);

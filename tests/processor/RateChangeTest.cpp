@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 // A host that prepares the plug-in again at another rate keeps hearing the room in use,
@@ -54,11 +55,13 @@ TYPED_TEST (RateChange, TheRoomInUsePlaysResampledFromTheFirstBlock)
         const int length = static_cast<int> (0.3 * rate);
         auto held = this->impulse (length);
         processAtThePaceOfAudio (processor, held, this->blockSize);
-        // Within a sample of the old rate of the new rate's onset: the delay was rounded there.
+        // The delay was drawn and rounded at the old rate: the kernel's offset and the jitter of
+        // up to a millisecond are counted in its samples, and the onset may be a sample of it off.
         const int travel = travelSamples (processor, rate);
-        const int oldSample = static_cast<int> (std::ceil (rate / 48000.0));
+        const double scale = std::max (1.0, rate / 48000.0);
+        const int oldSample = static_cast<int> (std::ceil (scale));
         EXPECT_GE (this->onset (held), travel - oldSample);
-        EXPECT_LE (this->onset (held), travel + 10 + static_cast<int> (0.001 * rate) + 2 + oldSample);
+        EXPECT_LE (this->onset (held), travel + static_cast<int> ((10 + 0.001 * 48000.0 + 2) * scale) + oldSample);
 
         // The room computed at the new rate: the same late energy, but for the random delays that
         // every calculation draws for its reflections.
