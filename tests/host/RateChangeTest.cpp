@@ -37,8 +37,9 @@ TEST_P (RateChangeKeepsTheRoom, InRealTimeTheRoomSoundsFromTheFirstBlock)
                travel + static_cast<int> ((edition().kernelOffset + 0.001 * rates().from + 2) * scale) + oldSample);
 
     ASSERT_TRUE (waitForResponses (plugin, rates().to, rateChangeBlockSize));
+    // The room computed at the new rate takes the new rate's head-related table and draws its
+    // delays anew: its direct sound is not the resampled one's, its late energy is.
     const auto computed = renderSettledImpulse (plugin, 1.0f, 0.0f, length, rates().to, rateChangeBlockSize);
-    EXPECT_TRUE (sameEnergyInWindows (played, computed, samples (0.05)));
     for (int channel = 0; channel < computed.getNumChannels(); ++channel)
     {
         const double late = energy (played, channel, samples (0.05), length);
