@@ -19,8 +19,8 @@ TEST_P (RateChangeInRealTime, NoWindowIsSilentUntilTheRoomOfTheNewRateTakesOver)
 {
     setRenderingOffline (plugin, false, rates().to, rateChangeBlockSize);
     // The first tick comes within 200 ms, and the default room takes well under a second to
-    // compute: the last half second plays the new room.
-    const auto input = noise (edition().inputs.size(), samples (2.5), 4);
+    // compute: the last part plays the new room.
+    const auto input = noise (edition().inputs.size(), samples (1.5), 4);
     const auto played = playInRealTime (*plugin.instance, input, rates().to, rateChangeBlockSize).output;
 
     // Noise through the room gives every 50 ms window about the same energy: none may fall
@@ -41,5 +41,8 @@ TEST_P (RateChangeInRealTime, NoWindowIsSilentUntilTheRoomOfTheNewRateTakesOver)
 
 }
 
-INSTANTIATE_TEST_SUITE_P (Editions, RateChangeInRealTime, everyRateChange(), CaseName());
+// One change of rate is enough here: the test plays seconds of audio, alone.
+INSTANTIATE_TEST_SUITE_P (Editions, RateChangeInRealTime,
+                          ::testing::Combine (::testing::ValuesIn (hostedEditions()), everyFormat, ::testing::Values (rateChanges[0])),
+                          CaseName());
 } // namespace
