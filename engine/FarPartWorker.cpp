@@ -5,8 +5,6 @@
 #include "RealFft.h"
 #include "WakeSignal.h"
 
-#include <algorithm>
-
 #if ! JUCE_WINDOWS
  #include <pthread.h>
  #include <sched.h>
@@ -57,8 +55,7 @@ public:
         // Without the privilege (no real-time limit for the user) an ordinary thread.
         juce::Thread::RealtimeOptions options;
         options.priority = 0;
-        realtime = startRealtimeThread (options);
-        if (! realtime)
+        if (! startRealtimeThread (options))
             startThread (juce::Thread::Priority::high);
 #endif
     }
@@ -92,7 +89,6 @@ public:
     }
 
     bool isStepping (const PreparedResponse* response) const noexcept { return stepping.load() == response; }
-    bool runsInRealTime() const noexcept { return realtime; }
 
 private:
     bool stepMostUrgent()
@@ -130,7 +126,6 @@ private:
     FarPartWorker& worker;
     const RunnerPlan& plan;
     const size_t first, last; ///< the levels [first, last)
-    bool realtime = false;
     WakeSignal wake;
     std::atomic<PreparedResponse*> stepping { nullptr };
     std::array<std::unique_ptr<RealFft>, FarPartLayout::levels.size()> ffts;
@@ -165,11 +160,6 @@ void FarPartWorker::stop()
     for (auto& runner : runners)
         runner->finish();
     freeRetired();
-}
-
-bool FarPartWorker::runsInRealTime() const noexcept
-{
-    return std::all_of (runners.begin(), runners.end(), [] (const auto& runner) { return runner->runsInRealTime(); });
 }
 
 bool FarPartWorker::hasRoomToRetire() const noexcept

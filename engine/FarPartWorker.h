@@ -54,9 +54,6 @@ public:
     /** Waits for the steps under way to end, then frees what was retired. */
     void stop();
 
-    /** Whether the threads run at real-time priorities. */
-    bool runsInRealTime() const noexcept;
-
     /** Audio thread: takes a response that no stream holds any more, to be freed. */
     void retire (PreparedResponse* response) noexcept;
 

@@ -16,13 +16,8 @@ void WakeSignal::post() noexcept { ReleaseSemaphore (native->semaphore, 1, nullp
 
 void WakeSignal::wait() noexcept { WaitForSingleObject (native->semaphore, INFINITE); }
 
-bool WakeSignal::waitFor (int milliseconds) noexcept
-{
-    return WaitForSingleObject (native->semaphore, static_cast<DWORD> (milliseconds)) == WAIT_OBJECT_0;
-}
 #else
  #include <cerrno>
- #include <ctime>
  #include <semaphore.h>
 
 struct WakeSignal::Native
@@ -44,19 +39,4 @@ void WakeSignal::wait() noexcept
     }
 }
 
-bool WakeSignal::waitFor (int milliseconds) noexcept
-{
-    timespec until {};
-    clock_gettime (CLOCK_REALTIME, &until);
-    const long nanoseconds = until.tv_nsec + static_cast<long> (milliseconds % 1000) * 1'000'000L;
-    until.tv_sec += milliseconds / 1000 + nanoseconds / 1'000'000'000L;
-    until.tv_nsec = nanoseconds % 1'000'000'000L;
-    for (;;)
-    {
-        if (sem_timedwait (&native->semaphore, &until) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
-}
 #endif

@@ -17,9 +17,6 @@ public:
     /** Sleeps until posted. */
     void wait() noexcept;
 
-    /** Sleeps until posted or `milliseconds` have passed; whether it was posted. */
-    bool waitFor (int milliseconds) noexcept;
-
 private:
     struct Native;
     std::unique_ptr<Native> native;
